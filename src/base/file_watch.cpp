@@ -60,41 +60,45 @@ std::vector<FileWatch::Stamp> FileWatch::stamps() const {
     return all;
 }
 
-bool FileWatch::polled(std::chrono::milliseconds wait) {
+FileWatch::Change FileWatch::polled(std::chrono::milliseconds wait) {
     const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
         std::vector<Stamp> now = stamps();
         if (now != last_) {
             last_ = std::move(now);
-            return true;
+            return Change::Going;
         }
         const auto left = until - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return false;
+        if (left <= std::chrono::steady_clock::duration::zero()) return Change::None;
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50)));
     }
 }
 
-bool FileWatch::waitForChange(std::chrono::milliseconds wait) {
+FileWatch::Change FileWatch::waitForChange(std::chrono::milliseconds wait) {
 #ifdef __linux__
     if (notify_ >= 0) {
         pollfd ready{notify_, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return false;
+        if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return Change::None;
         // The directories tell of every file in them; only the watched names count.
         alignas(inotify_event) char events[16384];
-        bool ours = false;
+        Change seen = Change::None;
         for (ssize_t got; (got = read(notify_, events, sizeof events)) > 0;) {
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 if (event->len == 0) continue;
                 const std::filesystem::path name(event->name);
-                ours = ours || std::any_of(files_.begin(), files_.end(), [&](const auto& file) {
-                           return file.filename() == name;
-                       });
+                if (std::none_of(files_.begin(), files_.end(),
+                                 [&](const auto& file) { return file.filename() == name; }))
+                    continue;
+                if ((event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) != 0)
+                    seen = Change::Ended;
+                else if (seen == Change::None)
+                    seen = Change::Going;
             }
         }
-        return ours;
+        return seen;
     }
 #endif
     return polled(wait);

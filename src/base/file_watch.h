@@ -19,9 +19,14 @@ class FileWatch {
     FileWatch(const FileWatch&) = delete;
     FileWatch& operator=(const FileWatch&) = delete;
 
-    // Blocks up to `wait`; true when one of the files may have changed since the last call. A
-    // false alarm costs the caller one needless read, never a missed change.
-    bool waitForChange(std::chrono::milliseconds wait);
+    // What a wait saw: nothing, a change that may go on (a write, a file made or removed), or one
+    // that ends a save (a file closed after writing, or renamed into place). Polling never tells
+    // the end of a save.
+    enum class Change { None, Going, Ended };
+
+    // Blocks up to `wait`; None when none of the files changed since the last call. A false
+    // alarm costs the caller one needless read, never a missed change.
+    Change waitForChange(std::chrono::milliseconds wait);
 
   private:
     struct Stamp {
@@ -31,7 +36,7 @@ class FileWatch {
         bool operator==(const Stamp&) const = default;
     };
     std::vector<Stamp> stamps() const;
-    bool polled(std::chrono::milliseconds wait);
+    Change polled(std::chrono::milliseconds wait);
 
     std::vector<std::filesystem::path> files_;
     std::vector<Stamp> last_;

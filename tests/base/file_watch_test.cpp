@@ -23,37 +23,45 @@ TEST(FileWatch, SeesEachWayAFileChangesAndNothingElse) {
     const fs::path watched = dir.path / "line.txt";
     write(watched, "first");
     FileWatch watch({watched});
-    EXPECT_FALSE(watch.waitForChange(50ms));
+    using Change = FileWatch::Change;
+    EXPECT_EQ(watch.waitForChange(50ms), Change::None);
 
+    // Only the kernel's events tell that a save has ended; polling sees a change going on.
+#ifdef __linux__
+    constexpr Change kEnded = Change::Ended;
+#else
+    constexpr Change kEnded = Change::Going;
+#endif
     struct Case {
         const char* what;
         std::function<void()> change;
-        bool seen;
+        Change seen;
     };
     const Case cases[] = {
 #ifdef _WIN32
         // Polling compares times and sizes: a same-size write inside one tick of the file
         // system's clock is the one change it can miss.
-        {"written in place", [&] { write(watched, "written again"); }, true},
+        {"written in place", [&] { write(watched, "written again"); }, kEnded},
 #else
-        {"written in place, same size", [&] { write(watched, "other"); }, true},
+        {"written in place, same size", [&] { write(watched, "other"); }, kEnded},
 #endif
         {"saved by a rename over it",
          [&] {
              write(dir.path / "line.txt.tmp", "renamed");
              fs::rename(dir.path / "line.txt.tmp", watched);
          },
-         true},
-        {"another file in the directory", [&] { write(dir.path / "notes.txt", "x"); }, false},
-        {"deleted", [&] { fs::remove(watched); }, true},
-        {"made again", [&] { write(watched, "back"); }, true},
-        {"renamed away", [&] { fs::rename(watched, dir.path / "old.txt"); }, true},
+         kEnded},
+        {"another file in the directory", [&] { write(dir.path / "notes.txt", "x"); },
+         Change::None},
+        {"deleted", [&] { fs::remove(watched); }, Change::Going},
+        {"made again", [&] { write(watched, "back"); }, kEnded},
+        {"renamed away", [&] { fs::rename(watched, dir.path / "old.txt"); }, Change::Going},
     };
     for (const Case& c : cases) {
         c.change();
         EXPECT_EQ(watch.waitForChange(2s), c.seen) << c.what;
         // Once told, a change is not told again.
-        EXPECT_FALSE(watch.waitForChange(50ms)) << c.what;
+        EXPECT_EQ(watch.waitForChange(50ms), Change::None) << c.what;
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 class HostedPreview final : public LivePreview {
   public:
     explicit HostedPreview(std::uint16_t port)
-        : server_(port, viewBeforeSources()), thread_([this] { server_.run(false); }) {}
+        : server_(port, viewBeforeSources().text()), thread_([this] { server_.run(false); }) {}
     ~HostedPreview() override {
         server_.stop();
         thread_.join();
@@ -32,7 +32,7 @@ class HostedPreview final : public LivePreview {
     HostedPreview& operator=(const HostedPreview&) = delete;
 
     std::string url() const override { return server_.url(); }
-    void show(const nlohmann::json& data) override { server_.publish(data); }
+    void show(std::string data) override { server_.publish(std::move(data)); }
     void stop() override { server_.stop(); }
 
   private:

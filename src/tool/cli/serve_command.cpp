@@ -45,7 +45,7 @@ int runServeCommand(const ServeOptions& options, std::ostream& out, std::ostream
     }
     std::unique_ptr<PreviewServer> server;
     try {
-        server = std::make_unique<PreviewServer>(options.port, *first.data);
+        server = std::make_unique<PreviewServer>(options.port, first.data->text());
     } catch (const ServeFailure& failure) {
         err << fmt::format("scenario serve: {}\n", failure.what());
         return kExitFileFailure;
@@ -54,18 +54,17 @@ int runServeCommand(const ServeOptions& options, std::ostream& out, std::ostream
     out << server->url() << std::endl;
     if (options.open) openInBrowser(server->url());
     {
-        SourceWatch watch(
-            sources, *first.data,
-            [&](const nlohmann::json& data, std::chrono::steady_clock::time_point seen) {
-                server->publish(data);
-                const std::chrono::duration<double, std::milli> took =
-                    std::chrono::steady_clock::now() - seen;
-                err << fmt::format(
-                           "scenario serve: sent the new data, {} ms after "
-                           "the change\n",
-                           static_cast<long>(took.count() + 0.5))
-                    << std::flush;
-            });
+        SourceWatch watch(sources, *first.data,
+                          [&](const PageData& data, std::chrono::steady_clock::time_point seen) {
+                              server->publish(data.text());
+                              const std::chrono::duration<double, std::milli> took =
+                                  std::chrono::steady_clock::now() - seen;
+                              err << fmt::format(
+                                         "scenario serve: sent the new data, {} ms after "
+                                         "the change\n",
+                                         static_cast<long>(took.count() + 0.5))
+                                  << std::flush;
+                          });
         server->run(true);
     }
     return kExitClean;

@@ -31,10 +31,10 @@ timing::TimingOptions keepingTheRun() {
     return options;
 }
 
-int writePage(const ViewOptions& options, const nlohmann::json& data, std::ostream& out,
+int writePage(const ViewOptions& options, const PageData& data, std::ostream& out,
               std::ostream& err) {
     try {
-        writeWholeFile(pathFromText(options.outFile), viewPage(data));
+        writeWholeFile(pathFromText(options.outFile), viewPage(data.text()));
     } catch (const std::exception& failure) {
         err << fmt::format("scenario view: {}\n", failure.what());
         return kExitFileFailure;
@@ -63,7 +63,8 @@ int viewFiles(const ViewOptions& options, std::ostream& out, std::ostream& err) 
     input.origin = "files";
     input.cells = &files.cells;
     input.stations = &files.table;
-    input.plan = routeFrom(files).plan;
+    const PlanTexts plan = planTexts(routeFrom(files).plan);
+    input.plan = &plan;
     return writePage(options, viewData(input), out, err);
 }
 

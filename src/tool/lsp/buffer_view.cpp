@@ -12,7 +12,7 @@
 namespace scenario {
 namespace {
 
-nlohmann::json emptyView(const std::string& note) {
+PageData emptyView(const std::string& note) {
     const std::vector<TrackCell> cells;
     const StationTable stations{};
     ViewInput input;
@@ -26,14 +26,14 @@ nlohmann::json emptyView(const std::string& note) {
 
 }  // namespace
 
-nlohmann::json viewBeforeSources() {
+PageData viewBeforeSources() {
     return emptyView(
         "Open a line or a train source file in the editor: its route is drawn here as it is "
         "edited.");
 }
 
-nlohmann::json viewOfBuffers(const SourceWorkspace& workspace, const std::string& path,
-                             const std::optional<std::string>& stockFile) {
+PageData viewOfBuffers(const SourceWorkspace& workspace, const std::string& path,
+                       const std::optional<std::string>& stockFile, PlanCache* cache) {
     const SourceKind kind = sourceKindOf(path);
     const std::optional<std::string> partner = workspace.partnerOf(path);
     const std::optional<std::string> own = workspace.text(path);
@@ -43,13 +43,9 @@ nlohmann::json viewOfBuffers(const SourceWorkspace& workspace, const std::string
             fmt::format("{} has no {} file beside it: open or save one to see the route.", path,
                         kind == SourceKind::Line ? "train" : "line"));
     const bool line = kind == SourceKind::Line;
-    SourceView view =
-        viewOfSources(line ? path : *partner, line ? *partner : path, line ? *own : *other,
-                      line ? *other : *own, {}, {}, "lsp", stockFile);
-    if (!view.stockError.empty())
-        view.data["diagnostics"].push_back(
-            viewNote(fmt::format("{}: the route is shown untimed", view.stockError)));
-    return std::move(view.data);
+    return viewOfSources(line ? path : *partner, line ? *partner : path, line ? *own : *other,
+                         line ? *other : *own, {}, {}, "lsp", stockFile, cache)
+        .data;
 }
 
 }  // namespace scenario

@@ -18,6 +18,7 @@
 #include "tool/editor/workspace.h"
 #include "tool/lsp/framing.h"
 #include "tool/lsp/json_rpc.h"
+#include "tool/view/source_view.h"
 
 namespace scenario {
 
@@ -30,8 +31,8 @@ class LivePreview {
   public:
     virtual ~LivePreview() = default;
     virtual std::string url() const = 0;
-    // The data the page shows from now on.
-    virtual void show(const nlohmann::json& data) = 0;
+    // The data the page shows from now on, as JSON text.
+    virtual void show(std::string data) = 0;
     // Closes the page's connections; called on the client's shutdown.
     virtual void stop() = 0;
 };
@@ -89,6 +90,7 @@ class LanguageServer {
     LivePreview* preview_ = nullptr;
     bool opensDocuments_ = false;  // the client takes window/showDocument
     std::string previewed_;        // the line or train file last edited, shown on the page
+    PlanCache previewPlan_;        // the page's plan while the line text stays the same
 };
 
 // Serves a client over a byte stream until it exits or the input ends; returns the exit status.

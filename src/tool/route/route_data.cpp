@@ -78,11 +78,6 @@ void gatherPlan(const PlanFile& plan, RouteData& route) {
 
 }  // namespace
 
-// No route of at most 1000 km leads further than this from its start.
-bool isPlanCoordinate(double v) {
-    return std::isfinite(v) && std::abs(v) < 1e7;
-}
-
 int stationCount(const StationTable& table) {
     int count = 0;
     while (count < kLastStationEntry && hasNumbers(table[static_cast<std::size_t>(count + 1)]))

@@ -2,6 +2,7 @@
 // the plan, the stations, signals, tunnels and the profiles along the route.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,8 +58,11 @@ int stationCount(const StationTable& table);
 // The route length the station table records (entry 84), never below 0.
 std::int32_t routeLengthOf(const StationTable& table);
 
-// False for a coordinate that no route of at most 1000 km reaches: a damaged file's.
-bool isPlanCoordinate(double v);
+// False for a coordinate that no route of at most 1000 km reaches: a damaged file's. Asked of
+// every plan metre, so inline.
+inline bool isPlanCoordinate(double v) {
+    return std::isfinite(v) && std::abs(v) < 1e7;
+}
 
 struct LoadedRoute {
     RouteData route;

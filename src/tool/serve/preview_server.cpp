@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+// Asio's headers use std::exchange without including it.
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tool/view/view_page.h"
@@ -42,10 +44,9 @@ std::string randomToken() {
 
 // The event that carries one state of the data; its id lets a page that reconnects skip a state
 // it already shows.
-std::shared_ptr<const std::string> eventOf(std::uint64_t generation, const nlohmann::json& data) {
+std::shared_ptr<const std::string> eventOf(std::uint64_t generation, std::string_view data) {
     return std::make_shared<const std::string>(
-        fmt::format("id: {}\nevent: data\ndata: {}\n\n", generation,
-                    data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+        fmt::format("id: {}\nevent: data\ndata: {}\n\n", generation, data));
 }
 
 class EventStream;
@@ -59,7 +60,7 @@ struct PreviewServer::State {
     std::vector<Tcp::acceptor> acceptors;
     std::uint16_t port = 0;
     std::string token = randomToken();
-    std::shared_ptr<const nlohmann::json> data;
+    std::shared_ptr<const std::string> data;  // JSON text
     std::shared_ptr<const std::string> event;
     std::uint64_t generation = 1;  // of the data held; the publishing thread counts ahead
     std::atomic<std::uint64_t> published{1};
@@ -67,7 +68,7 @@ struct PreviewServer::State {
     // are sent to replaces it, rather than queueing every state.
     struct Handed {
         std::uint64_t generation;
-        std::shared_ptr<const nlohmann::json> data;
+        std::shared_ptr<const std::string> data;
         std::shared_ptr<const std::string> event;
     };
     std::mutex handOver;
@@ -195,10 +196,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         const std::string root = "/" + server_.token;
         if (path == root) return redirect(root + "/");
         if (path == root + "/") return answer("text/html; charset=utf-8", page());
-        if (path == root + "/data.json")
-            return answer(
-                "application/json",
-                server_.data->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        if (path == root + "/data.json") return answer("application/json", *server_.data);
         if (path == root + "/events" && request.method() == http::verb::get) return stream(query);
         // Browsers ask for an icon at the root; "none" keeps their consoles free of errors.
         if (path == "/favicon.ico") return nothing();
@@ -325,11 +323,11 @@ void listen(Tcp::acceptor& acceptor, const Tcp::endpoint& where, beast::error_co
 
 }  // namespace
 
-PreviewServer::PreviewServer(std::uint16_t port, const nlohmann::json& data)
+PreviewServer::PreviewServer(std::uint16_t port, std::string data)
     : state_(std::make_shared<State>()) {
     State& state = *state_;
-    state.data = std::make_shared<const nlohmann::json>(data);
     state.event = eventOf(state.generation, data);
+    state.data = std::make_shared<const std::string>(std::move(data));
     beast::error_code error;
     Tcp::acceptor v4(state.io);
     listen(v4, {asio::ip::address_v4::loopback(), port}, error);
@@ -364,11 +362,12 @@ std::string PreviewServer::url() const {
     return fmt::format("http://127.0.0.1:{}/{}/", state_->port, state_->token);
 }
 
-void PreviewServer::publish(const nlohmann::json& data) {
+void PreviewServer::publish(std::string data) {
     // The text is made here, on the caller's thread, so that the server's thread only sends it.
     const std::uint64_t generation = ++state_->published;
-    State::Handed newest{generation, std::make_shared<const nlohmann::json>(data),
-                         eventOf(generation, data)};
+    std::shared_ptr<const std::string> event = eventOf(generation, data);
+    State::Handed newest{generation, std::make_shared<const std::string>(std::move(data)),
+                         std::move(event)};
     {
         const std::lock_guard<std::mutex> hold(state_->handOver);
         const bool waiting = state_->handed.has_value();

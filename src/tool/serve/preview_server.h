@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +19,7 @@ class PreviewServer {
   public:
     // Listens on 127.0.0.1, and on ::1 where the system has it, on `port`; 0 picks a free one.
     // Throws ServeFailure when the port is taken or cannot be had.
-    PreviewServer(std::uint16_t port, const nlohmann::json& data);
+    PreviewServer(std::uint16_t port, std::string data);
     ~PreviewServer();
     PreviewServer(const PreviewServer&) = delete;
     PreviewServer& operator=(const PreviewServer&) = delete;
@@ -29,8 +28,9 @@ class PreviewServer {
     const std::string& token() const;
     std::string url() const;  // http://127.0.0.1:PORT/TOKEN/
 
-    // From any thread: the data the page shows from now on, sent at once to every event stream.
-    void publish(const nlohmann::json& data);
+    // From any thread: the data the page shows from now on (JSON text, one line), sent at once to
+    // every event stream.
+    void publish(std::string data);
 
     // From any thread: the event streams open now.
     std::size_t liveStreams() const;

@@ -18,7 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A save comes as a burst of events: the file compiled once the burst ends, or at the latest
+// A save comes as a burst of events: the file compiled once the burst ends (at once when the
+// kernel tells that a file was closed after writing or renamed into place), or at the latest
 // after this long.
 constexpr auto kQuiet = std::chrono::milliseconds(15);
 constexpr auto kLongestBurst = std::chrono::milliseconds(150);
@@ -27,7 +28,7 @@ constexpr auto kStopCheck = std::chrono::milliseconds(100);
 
 }  // namespace
 
-CurrentView currentViewData(const WatchedSources& sources, const nlohmann::json* last) {
+CurrentView currentViewData(const WatchedSources& sources, const PageData* last, PlanCache* cache) {
     const std::optional<std::string> line = readWholeFile(pathFromText(sources.lineFile));
     const std::optional<std::string> train = readWholeFile(pathFromText(sources.trainFile));
     std::vector<std::string> missing;
@@ -38,26 +39,24 @@ CurrentView currentViewData(const WatchedSources& sources, const nlohmann::json*
     if (missing.empty()) {
         const std::optional<std::string> stock =
             sources.stockFile.empty() ? std::nullopt : std::optional(sources.stockFile);
-        SourceView view = viewOfSources(sources.lineFile, sources.trainFile, *line, *train, {}, {},
-                                        "serve", stock);
-        // A stock file being saved may be refused for a moment: the route is shown untimed.
-        if (!view.stockError.empty())
-            view.data["diagnostics"].push_back(
-                viewNote(fmt::format("{}: the route is shown untimed", view.stockError)));
-        return {std::move(view.data), true};
+        return {viewOfSources(sources.lineFile, sources.trainFile, *line, *train, {}, {}, "serve",
+                              stock, cache)
+                    .data,
+                true};
     }
     if (!last) return {};
-    nlohmann::json data = *last;
-    data["diagnostics"] = nlohmann::json::array();
+    PageData data = *last;
+    nlohmann::json notes = nlohmann::json::array();
     for (const std::string& file : missing)
-        data["diagnostics"].push_back(viewNote(
+        notes.push_back(viewNote(
             fmt::format("cannot read {}: deleted or renamed? The page shows the last compile "
                         "until the file is back.",
                         file)));
+    data.set("diagnostics", notes);
     return {std::move(data), false};
 }
 
-SourceWatch::SourceWatch(WatchedSources sources, nlohmann::json first, Publish publish)
+SourceWatch::SourceWatch(WatchedSources sources, PageData first, Publish publish)
     : sources_(std::move(sources)), compiled_(std::move(first)), publish_(std::move(publish)) {
     std::vector<std::filesystem::path> files{pathFromText(sources_.lineFile),
                                              pathFromText(sources_.trainFile)};
@@ -74,14 +73,15 @@ SourceWatch::~SourceWatch() {
 void SourceWatch::watch() {
     FileWatch& watch = *files_;
     while (!stopping_) {
-        if (!watch.waitForChange(kStopCheck)) continue;
+        FileWatch::Change change = watch.waitForChange(kStopCheck);
+        if (change == FileWatch::Change::None) continue;
         const auto seen = Clock::now();
-        while (Clock::now() - seen < kLongestBurst && watch.waitForChange(kQuiet)) {
-        }
-        CurrentView now = currentViewData(sources_, &compiled_);
+        while (change == FileWatch::Change::Going && Clock::now() - seen < kLongestBurst)
+            change = watch.waitForChange(kQuiet);
+        CurrentView now = currentViewData(sources_, &compiled_, &plan_);
         if (!now.data) continue;
-        if (now.compiled) compiled_ = *now.data;
         publish_(*now.data, seen);
+        if (now.compiled) compiled_ = std::move(*now.data);
     }
 }
 

@@ -6,10 +6,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "tool/view/source_view.h"
 
 namespace scenario {
 
@@ -22,21 +23,22 @@ struct WatchedSources {
 };
 
 struct CurrentView {
-    std::optional<nlohmann::json> data;
+    std::optional<PageData> data;
     bool compiled = false;  // false: a file is missing, and `data` is the last compile's
 };
 
 // The view's data for the files as they are now. A file that cannot be read (deleted, renamed
 // away) gives `last` with that said in its diagnostics, or nothing when there is no `last`.
-CurrentView currentViewData(const WatchedSources& sources, const nlohmann::json* last);
+CurrentView currentViewData(const WatchedSources& sources, const PageData* last,
+                            PlanCache* cache = nullptr);
 
 class SourceWatch {
   public:
     using Publish =
-        std::function<void(const nlohmann::json&, std::chrono::steady_clock::time_point seen)>;
+        std::function<void(const PageData&, std::chrono::steady_clock::time_point seen)>;
     // Calls `publish` with the new data, and when the change was seen, after every change, until
     // destroyed.
-    SourceWatch(WatchedSources sources, nlohmann::json first, Publish publish);
+    SourceWatch(WatchedSources sources, PageData first, Publish publish);
     ~SourceWatch();
     SourceWatch(const SourceWatch&) = delete;
     SourceWatch& operator=(const SourceWatch&) = delete;
@@ -46,7 +48,8 @@ class SourceWatch {
 
     WatchedSources sources_;
     std::unique_ptr<FileWatch> files_;
-    nlohmann::json compiled_;  // the last data compiled from both files
+    PageData compiled_;  // the last data compiled from both files
+    PlanCache plan_;
     Publish publish_;
     std::atomic<bool> stopping_{false};
     std::thread thread_;

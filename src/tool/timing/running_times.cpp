@@ -262,6 +262,21 @@ Timing timeBuild(const ScenarioBuild& build, const Stock& stock, const TimingOpt
     return timeRoute({build.trackCells, &build.stationTable, curves}, stock, options);
 }
 
+Timing timeBuild(const ScenarioBuild& build, const Stock& stock, const TimingOptions& options,
+                 const std::vector<CurveRun>& planCurves) {
+    // The runs are found metre by metre from the start: cut at the reach, they are those found
+    // up to it.
+    const std::size_t reach = timedReach(build.trackCells, build.stationTable) + 1;
+    std::vector<CurveRun> curves;
+    for (const CurveRun& run : planCurves) {
+        if (static_cast<std::size_t>(run.from) >= reach) break;
+        curves.push_back(run);
+        if (static_cast<std::size_t>(run.to) > reach)
+            curves.back().to = static_cast<std::int32_t>(reach);
+    }
+    return timeRoute({build.trackCells, &build.stationTable, curves}, stock, options);
+}
+
 Timing timeFiles(const std::vector<TrackCell>& cells, const StationTable& stations,
                  const PlanFile* plan, const Stock& stock, const TimingOptions& options) {
     const std::vector<CurveRun> curves =

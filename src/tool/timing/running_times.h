@@ -80,6 +80,10 @@ struct TimingOptions {
 Timing timeRoute(const RouteModel& route, const Stock& stock, const TimingOptions& options = {});
 // The same from a build (sources compiled in memory) or from the compiled files.
 Timing timeBuild(const ScenarioBuild& build, const Stock& stock, const TimingOptions& options = {});
+// The same with the curves of the build's whole plan found before (curvesOfPlan up to its end): a
+// long-lived process keeps them while the line text stays the same.
+Timing timeBuild(const ScenarioBuild& build, const Stock& stock, const TimingOptions& options,
+                 const std::vector<CurveRun>& planCurves);
 Timing timeFiles(const std::vector<TrackCell>& cells, const StationTable& stations,
                  const PlanFile* plan, const Stock& stock, const TimingOptions& options = {});
 

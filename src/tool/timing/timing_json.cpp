@@ -37,10 +37,6 @@ std::string stallCauseName(timing::StallCause cause) {
     }
 }
 
-double tenths(double value) {
-    return std::round(value * 10.0) / 10.0;
-}
-
 }  // namespace
 
 json timingJson(const timing::Timing& t, const StockChoice& stock) {
@@ -84,13 +80,8 @@ json timingJson(const timing::Timing& t, const StockChoice& stock) {
     return j;
 }
 
-json thinnedRun(const std::vector<timing::RunPoint>& run) {
-    json positions = json::array(), speeds = json::array(), times = json::array();
-    const auto keep = [&](const timing::RunPoint& p) {
-        positions.push_back(tenths(p.position));
-        speeds.push_back(tenths(p.speed * 3.6));
-        times.push_back(tenths(p.time));
-    };
+std::vector<timing::RunPoint> thinnedRun(const std::vector<timing::RunPoint>& run) {
+    std::vector<timing::RunPoint> thinned;
     const timing::RunPoint* kept = nullptr;
     for (std::size_t i = 0; i < run.size(); ++i) {
         const timing::RunPoint& p = run[i];
@@ -98,12 +89,10 @@ json thinnedRun(const std::vector<timing::RunPoint>& run) {
         if (kept && !last && std::abs(p.speed - kept->speed) < kSpeedTolerance &&
             p.position - kept->position < kLongestGap)
             continue;
-        keep(p);
+        thinned.push_back(p);
         kept = &p;
     }
-    return {{"position", std::move(positions)},
-            {"speed", std::move(speeds)},
-            {"time", std::move(times)}};
+    return thinned;
 }
 
 }  // namespace scenario

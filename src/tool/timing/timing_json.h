@@ -12,8 +12,8 @@ namespace scenario {
 // {"stock", "train", "stops", "sections", "passings"}; names in UTF-8, times in seconds.
 nlohmann::json timingJson(const timing::Timing& t, const StockChoice& stock);
 
-// A section's fastest run thinned for drawing: {"position" m, "speed" km/h, "time" s from the
-// departure}, a point kept where the speed has changed by a little or every few hundred metres.
-nlohmann::json thinnedRun(const std::vector<timing::RunPoint>& run);
+// A section's fastest run thinned for drawing: the points kept where the speed has changed by a
+// little or every few hundred metres, and the ends.
+std::vector<timing::RunPoint> thinnedRun(const std::vector<timing::RunPoint>& run);
 
 }  // namespace scenario

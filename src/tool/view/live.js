@@ -11,7 +11,8 @@
   notice.textContent = "The server has stopped: this is the last data it sent. The page follows again when it is back.";
   document.querySelector("header").after(notice);
 
-  const live = { updates: 0, connected: false, lastPaint: null, paintedUpdate: 0 };
+  // For each update, the milliseconds from the event's arrival to the paint of its data.
+  const live = { updates: 0, connected: false, lastPaint: null, paintedUpdate: 0, pageTimes: [] };
   window.routeLive = live;
 
   // The browser reconnects by itself after a dropped stream, sending the id of the last event
@@ -26,13 +27,16 @@
     notice.hidden = false;
   });
   source.addEventListener("data", (event) => {
+    const received = performance.now();
     window.routeView.replaceData(JSON.parse(event.data));
     live.updates++;
     document.body.dataset.updates = String(live.updates);
     const update = live.updates;
+    // Runs after the frame the new data is drawn in, which was asked for first.
     requestAnimationFrame(() => {
       live.lastPaint = performance.now();
       live.paintedUpdate = update;
+      live.pageTimes.push(live.lastPaint - received);
       document.body.dataset.lastPaint = String(live.lastPaint);
     });
   });

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "base/platform.h"
 #include "base/text_encoding.h"
 #include "report/exit_status.h"
@@ -21,10 +23,29 @@ std::string viewTitle(const std::string& name, const std::string& train, std::in
                        utf8FromWindows1252(train), length / 1000.0);
 }
 
+// The plan comes from the line pass alone, so the line text and the route length it gave decide it.
+const PlanTexts& PlanCache::texts(const std::string& lineBytes, const ScenarioBuild& build,
+                                  std::int32_t routeLength) {
+    if (held_ && routeLength == routeLength_ && lineBytes == lineBytes_) return texts_;
+    texts_ = planTexts(planOfBuild(build.linePlan, routeLength));
+    curves_.reset();
+    lineBytes_ = lineBytes;
+    routeLength_ = routeLength;
+    held_ = true;
+    return texts_;
+}
+
+const std::vector<timing::CurveRun>& PlanCache::curves(const ScenarioBuild& build) {
+    if (!curves_)
+        curves_ = timing::curvesOfPlan(build.linePlan, std::numeric_limits<std::size_t>::max());
+    return *curves_;
+}
+
 SourceView viewOfSources(const std::string& lineFile, const std::string& trainFile,
                          const std::string& lineBytes, const std::string& trainBytes,
                          std::string scenarioName, std::string trainNumber,
-                         const std::string& command, const std::optional<std::string>& stockFile) {
+                         const std::string& command, const std::optional<std::string>& stockFile,
+                         PlanCache* cache) {
     nameFromSourceFiles(lineFile, trainFile, scenarioName, trainNumber);
     const std::string directory = textFromPath(pathFromText(lineFile).parent_path());
     const StockChoice stock = chooseStock(stockFile, directory, scenarioName, trainNumber);
@@ -45,9 +66,15 @@ SourceView viewOfSources(const std::string& lineFile, const std::string& trainFi
     input.origin = "sources";
     input.cells = &build.trackCells;
     input.stations = &build.stationTable;
-    input.plan = planOfBuild(build.linePlan, input.routeLength);
+    PlanCache once;
+    PlanCache& plan = cache ? *cache : once;
+    input.plan = &plan.texts(lineBytes, build, input.routeLength);
     input.diagnostics =
         viewDiagnostics(build, checked.warnings, shown, outcomeNote(checked.outcome, command));
+    // A stock file being saved may be refused for a moment: the route is shown untimed.
+    if (!stock.error.empty())
+        input.diagnostics.push_back(
+            viewNote(fmt::format("{}: the route is shown untimed", stock.error)));
     input.origins = &origins;
     input.shown = shown;
     // A build with errors has no timetable to trust: the page shows its diagnostics instead.
@@ -55,7 +82,8 @@ SourceView viewOfSources(const std::string& lineFile, const std::string& trainFi
         input.timing = [&] {
             timing::TimingOptions options;
             options.keepRun = true;
-            return viewTiming(timing::timeBuild(build, stock.stock, options), stock);
+            return viewTiming(timing::timeBuild(build, stock.stock, options, plan.curves(build)),
+                              stock);
         };
     return {viewData(input), checked.outcome.status, stock.error};
 }

@@ -22,14 +22,17 @@ using nlohmann::json;
 constexpr std::int32_t kPlanSampleStep = 10;  // m
 constexpr double kDecimetres = 10.0;
 
-json cellColumns(const std::vector<TrackCell>& cells) {
-    std::array<json, kCellFieldCount> columns;
-    for (auto& column : columns) column = json::array();
-    for (const TrackCell& c : cells) {
-        const auto fields = cellFields(c);
-        for (std::size_t f = 0; f < kCellFieldCount; ++f) columns[f].push_back(fields[f]);
+std::string cellColumns(const std::vector<TrackCell>& cells) {
+    JsonWriter out;
+    out.reserve(cells.size() * kCellFieldCount * 3);
+    out.open('[');
+    for (std::size_t f = 0; f < kCellFieldCount; ++f) {
+        out.open('[');
+        for (const TrackCell& c : cells) out.number(std::int64_t{cellFields(c)[f]});
+        out.close(']');
     }
-    return columns;
+    out.close(']');
+    return out.take();
 }
 
 constexpr std::int32_t kSecondsPerDay = 24 * 60 * 60;
@@ -88,7 +91,7 @@ json stationEntry(int index, const StationRecord& r) {
 
 // Stations in their entries from 1 up; every other entry with a name (the sign texts, the
 // scenario's and the train's) by its index, for the cells that point at them.
-void addStationTable(const StationTable& table, json& data) {
+void addStationTable(const StationTable& table, PageData& data) {
     json stations = json::array();
     const int count = stationCount(table);
     for (int i = 1; i <= count; ++i) {
@@ -102,16 +105,18 @@ void addStationTable(const StationTable& table, json& data) {
         const std::string& name = table[static_cast<std::size_t>(i)].name;
         if (!name.empty()) names[std::to_string(i)] = utf8FromWindows1252(name);
     }
-    data["stations"] = std::move(stations);
-    data["entryNames"] = std::move(names);
+    data.set("stations", stations);
+    data.set("entryNames", names);
 }
 
 std::int64_t decimetres(double metres) {
     return std::llround(metres * kDecimetres);
 }
 
-json samplePlan(const std::vector<PlanPoint>& plan) {
-    json xs = json::array(), ys = json::array();
+std::string samplePlan(const std::vector<PlanPoint>& plan) {
+    std::vector<std::int64_t> xs, ys;
+    xs.reserve(plan.size() / kPlanSampleStep + 2);
+    ys.reserve(plan.size() / kPlanSampleStep + 2);
     std::int64_t lastX = 0, lastY = 0;
     auto add = [&](const PlanPoint& p) {
         const std::int64_t x = decimetres(p.x), y = decimetres(p.y);
@@ -122,11 +127,38 @@ json samplePlan(const std::vector<PlanPoint>& plan) {
     };
     for (std::size_t m = 0; m < plan.size(); m += kPlanSampleStep) add(plan[m]);
     if (!plan.empty() && (plan.size() - 1) % kPlanSampleStep != 0) add(plan.back());
-    return {{"step", kPlanSampleStep},
-            {"unitsPerMetre", kDecimetres},
-            {"metres", plan.empty() ? 0 : plan.size() - 1},
-            {"dx", std::move(xs)},
-            {"dy", std::move(ys)}};
+    JsonWriter out;
+    out.reserve(xs.size() * 12 + 100);
+    out.open('{');
+    out.key("step");
+    out.number(std::int64_t{kPlanSampleStep});
+    out.key("unitsPerMetre");
+    out.number(kDecimetres);
+    out.key("metres");
+    out.number(static_cast<std::int64_t>(plan.empty() ? 0 : plan.size() - 1));
+    for (const auto& [name, column] : {std::pair{"dx", &xs}, std::pair{"dy", &ys}}) {
+        out.key(name);
+        out.open('[');
+        for (const std::int64_t d : *column) out.number(d);
+        out.close(']');
+    }
+    out.close('}');
+    return out.take();
+}
+
+// The run's points as columns in the page's units, to a tenth.
+void writeRun(JsonWriter& out, const std::vector<timing::RunPoint>& run) {
+    out.open('{');
+    const auto column = [&](const char* name, auto valueOf) {
+        out.key(name);
+        out.open('[');
+        for (const timing::RunPoint& p : run) out.tenths(valueOf(p));
+        out.close(']');
+    };
+    column("position", [](const timing::RunPoint& p) { return p.position; });
+    column("speed", [](const timing::RunPoint& p) { return p.speed * 3.6; });
+    column("time", [](const timing::RunPoint& p) { return p.time; });
+    out.close('}');
 }
 
 // The class of a curve step by its turn per metre, 0 for a straight one; the plan steps turn by
@@ -139,19 +171,32 @@ int curveClass(double turn) {
 }
 
 // Spans of equal side and class: [from, to, side (1 right, -1 left), class].
-json findCurves(const std::vector<PlanPoint>& plan) {
-    json curves = json::array();
+std::string findCurves(const std::vector<PlanPoint>& plan) {
+    JsonWriter curves;
+    curves.open('[');
     int spanSide = 0, spanClass = 0;
     std::size_t spanFrom = 0;
     auto close = [&](std::size_t to) {
-        if (spanClass != 0) curves.push_back({spanFrom, to, spanSide, spanClass});
+        if (spanClass == 0) return;
+        curves.open('[');
+        for (const std::int64_t v :
+             {static_cast<std::int64_t>(spanFrom), static_cast<std::int64_t>(to),
+              std::int64_t{spanSide}, std::int64_t{spanClass}})
+            curves.number(v);
+        curves.close(']');
     };
+    double e0 = plan.size() > 1 ? plan[1].x - plan[0].x : 0.0;
+    double e1 = plan.size() > 1 ? plan[1].y - plan[0].y : 0.0;
     for (std::size_t m = 2; m < plan.size(); ++m) {
-        const double d0 = plan[m - 1].x - plan[m - 2].x, d1 = plan[m - 1].y - plan[m - 2].y;
-        const double e0 = plan[m].x - plan[m - 1].x, e1 = plan[m].y - plan[m - 1].y;
+        const double d0 = e0, d1 = e1;
+        e0 = plan[m].x - plan[m - 1].x;
+        e1 = plan[m].y - plan[m - 1].y;
         const double length = d0 * d0 + d1 * d1;
-        const double turn = length > 0 ? -(d0 * e1 - d1 * e0) / length : 0.0;
-        const int cls = curveClass(turn);
+        const double cross = d0 * e1 - d1 * e0;
+        // A straight metre, most of them, is told without a division.
+        const bool straight = !(std::abs(cross) > kCurveTurns[0] * 0.9 * length);
+        const double turn = straight ? 0.0 : -cross / length;
+        const int cls = straight ? 0 : curveClass(turn);
         const int side = cls == 0 ? 0 : (turn > 0 ? 1 : -1);
         if (cls == spanClass && side == spanSide) continue;
         close(m - 1);
@@ -160,69 +205,125 @@ json findCurves(const std::vector<PlanPoint>& plan) {
         spanSide = side;
     }
     close(plan.empty() ? 0 : plan.size() - 1);
-    return curves;
+    curves.close(']');
+    return curves.take();
 }
 
 // For each field, runs of cells whose value came from one record: [field, from, to, record].
-json originRuns(const CellOrigins& origins, const FileShown& shown) {
+std::string originRuns(const CellOrigins& origins, const FileShown& shown) {
     // Records as [file, line], the file an index into "files": there are thousands of records.
-    json files = json::array(), records = json::array();
+    JsonWriter files, records;
+    files.open('[');
+    records.open('[');
     std::vector<std::string> buildNames;
     for (const RecordPlace& r : origins.records) {
         std::size_t file = 0;
         while (file < buildNames.size() && buildNames[file] != r.file) ++file;
         if (file == buildNames.size()) {
             buildNames.push_back(r.file);
-            files.push_back(shown(r.file));
+            files.string(shown(r.file));
         }
-        records.push_back({file, r.line});
+        records.open('[');
+        records.number(static_cast<std::int64_t>(file));
+        records.number(std::int64_t{r.line});
+        records.close(']');
     }
-    json runs = json::array();
+    files.close(']');
+    records.close(']');
+    JsonWriter out;
+    out.open('{');
+    out.key("files");
+    out.raw(files.take());
+    out.key("records");
+    out.raw(records.take());
+    out.key("runs");
+    out.open('[');
     const auto& fields = origins.fieldRecord;
     for (std::size_t f = 0; f < kCellFieldCount; ++f) {
         std::size_t from = 0;
         for (std::size_t i = 1; i <= fields.size(); ++i) {
             if (i < fields.size() && fields[i][f] == fields[from][f]) continue;
-            if (fields[from][f] != CellOrigins::kNone)
-                runs.push_back({f, from, i - 1, fields[from][f]});
+            if (fields[from][f] != CellOrigins::kNone) {
+                out.open('[');
+                for (const std::size_t v : {f, from, i - 1})
+                    out.number(static_cast<std::int64_t>(v));
+                out.number(std::int64_t{fields[from][f]});
+                out.close(']');
+            }
             from = i;
         }
     }
-    return {
-        {"files", std::move(files)}, {"records", std::move(records)}, {"runs", std::move(runs)}};
+    out.close(']');
+    out.close('}');
+    return out.take();
 }
 
 }  // namespace
 
-json viewData(const ViewInput& input) {
+PageData viewData(const ViewInput& input) {
     // The timing takes about as long as the rest: on a second core it costs the page no time.
-    std::future<json> timed;
+    std::future<std::string> timed;
     if (input.timing) timed = std::async(std::launch::async, input.timing);
-    json data;
-    data["title"] = input.title;
-    data["origin"] = input.origin;
-    data["routeLength"] = input.routeLength;
-    data["model"] = modelConstants();
-    data["meanings"] = cellMeanings();
-    data["cells"] = input.cells ? cellColumns(*input.cells) : json::array();
+    // The model's constants and the meanings are the same for every route: made once.
+    static const std::string model = modelConstants().dump();
+    static const std::string meanings = cellMeanings().dump();
+    PageData data;
+    data.set("title", input.title);
+    data.set("origin", input.origin);
+    data.set("routeLength", input.routeLength);
+    data.setText("model", model);
+    data.setText("meanings", meanings);
+    data.setText("cells", input.cells ? cellColumns(*input.cells) : "[]");
     if (input.stations) addStationTable(*input.stations, data);
-    data["plan"] = samplePlan(input.plan);
-    data["curves"] = findCurves(input.plan);
-    data["diagnostics"] = input.diagnostics;
-    data["origins"] = input.origins ? originRuns(*input.origins, input.shown) : json();
-    data["timing"] = timed.valid() ? timed.get() : json();
+    static const PlanTexts noPlan = planTexts({});
+    const PlanTexts& plan = input.plan ? *input.plan : noPlan;
+    data.setText("plan", plan.plan);
+    data.setText("curves", plan.curves);
+    data.set("diagnostics", input.diagnostics);
+    data.setText("origins", input.origins ? originRuns(*input.origins, input.shown) : "null");
+    data.setText("timing", timed.valid() ? timed.get() : "null");
     return data;
 }
 
-json viewTiming(const timing::Timing& t, const StockChoice& stock) {
-    json j = timingJson(t, stock);
-    for (std::size_t i = 0; i < t.sections.size(); ++i) {
-        const timing::Section& s = t.sections[i];
-        const auto& departure = t.stops[static_cast<std::size_t>(s.from)].departure;
-        j["sections"][i]["departure"] = departure ? json(*departure) : json(nullptr);
-        j["sections"][i]["run"] = thinnedRun(s.run);
+PlanTexts planTexts(const std::vector<PlanPoint>& plan) {
+    return {samplePlan(plan), findCurves(plan)};
+}
+
+std::string viewTiming(const timing::Timing& t, const StockChoice& stock) {
+    const json j = timingJson(t, stock);
+    const auto dump = [](const json& value) {
+        return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    JsonWriter out;
+    out.open('{');
+    for (const auto& [key, value] : j.items()) {
+        out.key(key);
+        if (key != "sections") {
+            out.raw(dump(value));
+            continue;
+        }
+        out.open('[');
+        for (std::size_t i = 0; i < t.sections.size(); ++i) {
+            out.open('{');
+            for (const auto& [name, member] : value[i].items()) {
+                out.key(name);
+                out.raw(dump(member));
+            }
+            const timing::Section& s = t.sections[i];
+            const auto& departure = t.stops[static_cast<std::size_t>(s.from)].departure;
+            out.key("departure");
+            if (departure)
+                out.number(std::int64_t{*departure});
+            else
+                out.raw("null");
+            out.key("run");
+            writeRun(out, thinnedRun(s.run));
+            out.close('}');
+        }
+        out.close(']');
     }
-    return j;
+    out.close('}');
+    return out.take();
 }
 
 json viewDiagnostics(const ScenarioBuild& build, const std::vector<Diagnostic>& warnings,
@@ -254,6 +355,7 @@ std::vector<PlanPoint> planOfBuild(const LinePlan& plan, std::int32_t routeLengt
     std::vector<PlanPoint> points;
     if (!plan.exists()) return points;
     const std::int32_t last = std::min(routeLength, plan.upperBound());
+    points.reserve(static_cast<std::size_t>(std::max(last + 1, 0)));
     for (std::int32_t m = 0; m <= last; ++m) {
         if (plan.typeAt(m) == PlanValueType::Empty) break;
         const PlanPoint p{plan.first(m), plan.second(m)};

@@ -1,5 +1,6 @@
 // The data of the route view as one JSON value: the cells and station table as compiled, the plan
 // sampled along the route, the curves found in it, the diagnostics and where values came from.
+// One producer for `view`'s page, `serve` and the language server's live page.
 #pragma once
 
 #include <functional>
@@ -14,8 +15,18 @@
 #include "tool/route/route_data.h"
 #include "tool/timing/running_times.h"
 #include "tool/timing/stock_file.h"
+#include "tool/view/page_data.h"
 
 namespace scenario {
+
+// The members made from the plan alone: its samples and the curves found in it.
+struct PlanTexts {
+    std::string plan;
+    std::string curves;
+};
+
+// `plan` metre by metre from 0, as far as it goes.
+PlanTexts planTexts(const std::vector<PlanPoint>& plan);
 
 struct ViewInput {
     std::string title;   // UTF-8
@@ -23,19 +34,20 @@ struct ViewInput {
     std::int32_t routeLength = 0;
     const std::vector<TrackCell>* cells = nullptr;
     const StationTable* stations = nullptr;
-    std::vector<PlanPoint> plan;  // metre by metre from 0, as far as the plan goes
+    const PlanTexts* plan = nullptr;  // none: no plan
     nlohmann::json diagnostics = nlohmann::json::array();
     const CellOrigins* origins = nullptr;  // only for a compile of sources
     FileShown shown;                       // the author's path for a build's file name
     // Times the route (viewTiming's value), beside the gathering of the rest; empty for none.
-    std::function<nlohmann::json()> timing;
+    std::function<std::string()> timing;
 };
 
-nlohmann::json viewData(const ViewInput& input);
+PageData viewData(const ViewInput& input);
 
 // The running times as `timing --json` gives them, each section with its departure (seconds of
-// the day, or null) and its fastest run thinned for drawing; the timing needs `keepRun`.
-nlohmann::json viewTiming(const timing::Timing& t, const StockChoice& stock);
+// the day, or null) and its fastest run thinned for drawing ({"position" m, "speed" km/h,
+// "time" s from the departure}, in tenths), as JSON text; the timing needs `keepRun`.
+std::string viewTiming(const timing::Timing& t, const StockChoice& stock);
 
 // The warnings and the build's errors as `check` lists them, each with its line of text as
 // `check` prints it and, for the page to find it, severity, file, line, column, code or warning

@@ -15,30 +15,36 @@ constexpr std::string_view kDataSlot = "/*@data*/";
 
 }  // namespace
 
-std::string scriptSafeJson(const nlohmann::json& data) {
-    const std::string text = data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string scriptSafeJson(std::string_view text) {
     std::string safe;
     safe.reserve(text.size() + text.size() / 16);
+    // Whole stretches between the few characters that need escaping go in at once.
+    std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '<')
+        if (c != '<' && c != '>' && c != '&' && c != '\xE2') continue;
+        safe.append(text.substr(from, i - from));
+        from = i + 1;
+        if (c == '<') {
             safe += "\\u003c";
-        else if (c == '>')
+        } else if (c == '>') {
             safe += "\\u003e";
-        else if (c == '&')
+        } else if (c == '&') {
             safe += "\\u0026";
-        else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' &&
-                 (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+        } else if (i + 2 < text.size() && text[i + 1] == '\x80' &&
+                   (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
             safe += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
             i += 2;
+            from = i + 1;
         } else {
             safe += c;
         }
     }
+    safe.append(text.substr(from));
     return safe;
 }
 
-std::string viewPage(const nlohmann::json& data, std::string_view extraScript) {
+std::string viewPage(std::string_view data, std::string_view extraScript) {
     const std::string_view page = kViewHtml;
     const std::size_t style = page.find(kStyleSlot);
     const std::size_t script = page.find(kScriptSlot);

@@ -39,7 +39,7 @@ TEST(ServeCommand, FileThatCannotBeReadAtTheStartIsAnError) {
 TEST(ServeCommand, PortInUseIsAnError) {
     TempDir dir;
     ASSERT_EQ(runTool(dir.path, {"export", "--out", "."}).status, 0);
-    const PreviewServer taken(0, nlohmann::json::object());
+    const PreviewServer taken(0, "{}");
     const std::string port = std::to_string(taken.port());
     const ToolRun run = runTool(dir.path, {"serve", kLine, kTrain, "--port", port});
     EXPECT_EQ(run.status, 2);

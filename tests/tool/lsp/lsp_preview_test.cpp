@@ -49,7 +49,7 @@ std::string previewRequest(int id) {
 
 struct RecordedPreview final : LivePreview {
     std::string url() const override { return "http://127.0.0.1:1/t/"; }
-    void show(const json& data) override { shown.push_back(data); }
+    void show(std::string data) override { shown.push_back(json::parse(data)); }
     void stop() override { ++stops; }
     std::vector<json> shown;
     int stops = 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,10 +40,10 @@ constexpr int kEdits = 200;
 constexpr int kGoneMidway = 10;  // of which half never read a byte
 
 // A state of the data, about as large as a short route's view.
-nlohmann::json stateData(int state) {
+std::string stateData(int state) {
     nlohmann::json cells = nlohmann::json::array();
     for (int i = 0; i < 8000; ++i) cells.push_back(state + i);
-    return {{"state", state}, {"cells", std::move(cells)}};
+    return nlohmann::json{{"state", state}, {"cells", std::move(cells)}}.dump();
 }
 
 // The peak resident size since the last reset, in kB.

@@ -15,7 +15,7 @@ namespace {
 namespace asio = boost::asio;
 using Tcp = asio::ip::tcp;
 
-const nlohmann::json kData = {{"title", "Test route"}, {"cells", nlohmann::json::array()}};
+const std::string kData = R"({"title":"Test route","cells":[]})";
 
 class PreviewServerTest : public ::testing::Test {
   protected:
@@ -82,7 +82,7 @@ TEST_F(PreviewServerTest, ServesThePageWithItsDataToEveryLoopbackName) {
         EXPECT_NE(answer.find("Test route"), std::string::npos);
         EXPECT_NE(answer.find("new EventSource(\"events"), std::string::npos);
     }
-    EXPECT_NE(get(root + "data.json", host()).find("\r\n\r\n" + kData.dump()), std::string::npos);
+    EXPECT_NE(get(root + "data.json", host()).find("\r\n\r\n" + kData), std::string::npos);
     // Without the slash, relative addresses in the page would miss the token.
     const std::string bare = get("/" + server.token(), host());
     EXPECT_EQ(statusOf(bare), "HTTP/1.1 308 Permanent Redirect");
@@ -148,14 +148,14 @@ TEST_F(PreviewServerTest, EventStreamSendsEachNewDataWhole) {
     EXPECT_EQ(statusOf(got), "HTTP/1.1 200 OK");
     EXPECT_NE(got.find("Content-Type: text/event-stream"), std::string::npos);
     // A page that connects is sent the data it may have missed since it was served.
-    readUntil(socket, got, kData.dump() + "\n\n");
-    EXPECT_NE(got.find("id: 1\nevent: data\ndata: " + kData.dump() + "\n\n"), std::string::npos);
+    readUntil(socket, got, kData + "\n\n");
+    EXPECT_NE(got.find("id: 1\nevent: data\ndata: " + kData + "\n\n"), std::string::npos);
 
-    const nlohmann::json next = {{"title", "Moved\nstation"}, {"cells", {1, 2}}};
+    const std::string next = R"({"title":"Moved\nstation","cells":[1,2]})";
     server.publish(next);
     readUntil(socket, got, "id: 2\n");
-    readUntil(socket, got, next.dump() + "\n\n");
-    EXPECT_NE(got.find("id: 2\nevent: data\ndata: " + next.dump() + "\n\n"), std::string::npos);
+    readUntil(socket, got, next + "\n\n");
+    EXPECT_NE(got.find("id: 2\nevent: data\ndata: " + next + "\n\n"), std::string::npos);
 }
 
 TEST_F(PreviewServerTest, PageThatHoldsTheLatestDataIsSentNothingOnConnecting) {

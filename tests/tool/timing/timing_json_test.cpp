@@ -35,29 +35,25 @@ TEST(ThinnedRun, KeepsTheEndsAndEnoughPointsToDrawTheRunWithin1KmH) {
         {"up and down", runOf(3000, [](double x) { return 20 + 5 * std::sin(x / 300); })},
     };
     for (const Case& c : cases) {
-        const nlohmann::json thinned = thinnedRun(c.run);
-        const auto& position = thinned["position"];
-        const auto& speed = thinned["speed"];
-        ASSERT_EQ(position.size(), speed.size()) << c.name;
-        ASSERT_EQ(position.size(), thinned["time"].size()) << c.name;
+        const std::vector<RunPoint> thinned = thinnedRun(c.run);
+        ASSERT_FALSE(thinned.empty()) << c.name;
         // A point for each half km/h of change, or every 250 m, and the ends.
         double change = 0;
         for (std::size_t i = 1; i < c.run.size(); ++i)
             change += std::abs(c.run[i].speed - c.run[i - 1].speed) * 3.6;
-        EXPECT_LE(position.size(), change / 0.5 + c.run.back().position / 250 + 2) << c.name;
-        EXPECT_EQ(position.front(), c.run.front().position) << c.name;
-        EXPECT_EQ(position.back(), c.run.back().position) << c.name;
-        EXPECT_NEAR(thinned["time"].back().get<double>(), c.run.back().time, 0.05) << c.name;
+        EXPECT_LE(thinned.size(), change / 0.5 + c.run.back().position / 250 + 2) << c.name;
+        EXPECT_EQ(thinned.front().position, c.run.front().position) << c.name;
+        EXPECT_EQ(thinned.back().position, c.run.back().position) << c.name;
+        EXPECT_EQ(thinned.back().time, c.run.back().time) << c.name;
         // Drawn straight between the kept points, the run stays within 1 km/h of every point.
         std::size_t k = 0;
         for (const RunPoint& p : c.run) {
-            while (k + 1 < position.size() && position[k + 1].get<double>() < p.position) ++k;
-            const std::size_t j = std::min(k + 1, position.size() - 1);
-            const double x0 = position[k], x1 = position[j];
+            while (k + 1 < thinned.size() && thinned[k + 1].position < p.position) ++k;
+            const std::size_t j = std::min(k + 1, thinned.size() - 1);
+            const double x0 = thinned[k].position, x1 = thinned[j].position;
             const double f = x1 > x0 ? (p.position - x0) / (x1 - x0) : 0;
-            const double drawn =
-                speed[k].get<double>() + (speed[j].get<double>() - speed[k].get<double>()) * f;
-            EXPECT_NEAR(drawn, p.speed * 3.6, 1.0) << c.name << " at " << p.position;
+            const double drawn = thinned[k].speed + (thinned[j].speed - thinned[k].speed) * f;
+            EXPECT_NEAR(drawn * 3.6, p.speed * 3.6, 1.0) << c.name << " at " << p.position;
         }
     }
 }

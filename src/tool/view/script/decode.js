@@ -88,17 +88,19 @@ function gatherObjects() {
     const meaning = kinds[String(kind)];
     if (!meaning || !meaning.row) continue;
     const pos = (i - meaning.cellsAfterPosition) * CELL;
-    rows[meaning.row].push({ pos, cell: i, kind, text: objectText(meaning, i, pos) });
+    rows[meaning.row].push({ pos, cell: i, kind });
   }
   return rows;
 }
 
-// The object, where it stands, and the values that have a unit or name an entry.
-function objectText(meaning, i, pos) {
-  let text = meaning.object + " at " + km(pos) + " (cell " + i + ")";
+// The object, where it stands, and the values that have a unit or name an entry: made when
+// hovered, as a route has thousands of objects.
+export function objectText(o) {
+  const meaning = meaningOf(o.kind);
+  let text = meaning.object + " at " + km(o.pos) + " (cell " + o.cell + ")";
   for (const [name, v] of Object.entries(meaning.values)) {
-    if (v.entry) text += "\n" + entryName(columns[name][i]);
-    else if (v.unit) text += "\n" + v.from + ": " + columns[name][i] + " " + v.unit;
+    if (v.entry) text += "\n" + entryName(columns[name][o.cell]);
+    else if (v.unit) text += "\n" + v.from + ": " + columns[name][o.cell] + " " + v.unit;
   }
   return text;
 }

@@ -2,7 +2,7 @@
 // distance axis, with hover details, zoom and pan, station search, the diagnostics and the
 // fastest run. Every text from the data goes to the page through textContent or canvas text,
 // never as markup.
-import { data, CELL, cellCount, routeLength } from "./data.js";
+import { data, CELL, cellCount, routeLength, listeners } from "./data.js";
 import { view, LEFT, RIGHT, measureTrack, plotWidth, xOf, metreAt, onFrame, schedule, setRange, zoomAt } from "./axis.js";
 import { drawn } from "./canvas.js";
 import { stations, objects, plan } from "./decode.js";
@@ -25,6 +25,8 @@ const api = {
 window.routeView = api;
 
 function draw() {
+  // A frame asked for before new data came draws nothing: the new drawing has the canvases.
+  if (listeners.signal.aborted) return;
   measureTrack(trackCanvas.clientWidth);
   drawn.labels = [];
   drawTrack(trackCanvas);
@@ -79,28 +81,27 @@ trackCanvas.addEventListener("mousemove", (ev) => {
     return;
   }
   hoverAt(ev.clientX, ev.clientY);
-});
-trackCanvas.addEventListener("mouseleave", () => { drag = null; trackCanvas.classList.remove("dragging"); leave(); });
+}, { signal: listeners.signal });
+trackCanvas.addEventListener("mouseleave", () => { drag = null; trackCanvas.classList.remove("dragging"); leave(); },
+  { signal: listeners.signal });
 trackCanvas.addEventListener("mousedown", (ev) => {
   drag = { x: ev.clientX, from: view.from };
   trackCanvas.classList.add("dragging");
   tooltip.hidden = true;
-});
-// Dropped when new data is drawn in place of this.
-const windowListeners = new AbortController();
+}, { signal: listeners.signal });
 window.addEventListener("mouseup", () => { drag = null; trackCanvas.classList.remove("dragging"); },
-  { signal: windowListeners.signal });
+  { signal: listeners.signal });
 
 trackCanvas.addEventListener("wheel", (ev) => {
   ev.preventDefault();
   const box = trackCanvas.getBoundingClientRect();
   const m = Math.max(view.from, Math.min(view.to, metreAt(ev.clientX - box.left)));
   zoomAt(m, Math.pow(1.0015, ev.deltaY));
-}, { passive: false });
+}, { passive: false, signal: listeners.signal });
 planCanvas.addEventListener("wheel", (ev) => {
   ev.preventDefault();
   zoomAt(view.hover !== null ? view.hover : (view.from + view.to) / 2, Math.pow(1.0015, ev.deltaY));
-}, { passive: false });
+}, { passive: false, signal: listeners.signal });
 
 planCanvas.addEventListener("mousemove", (ev) => {
   const box = planCanvas.getBoundingClientRect();
@@ -112,10 +113,10 @@ planCanvas.addEventListener("mousemove", (ev) => {
   showTooltip(near ? near.name + "\n" + km(m) : km(m), ev.clientX, ev.clientY);
   showDetails(m, Math.min(cellCount - 1, Math.floor(m / CELL)), false);
   schedule();
-});
-planCanvas.addEventListener("mouseleave", leave);
+}, { signal: listeners.signal });
+planCanvas.addEventListener("mouseleave", leave, { signal: listeners.signal });
 
-document.getElementById("whole").addEventListener("click", () => setRange(0, routeLength));
+document.getElementById("whole").addEventListener("click", () => setRange(0, routeLength), { signal: listeners.signal });
 
 fillPanel();
 document.getElementById("title").textContent = data.title;
@@ -124,23 +125,18 @@ api.setRange = setRange;
 api.hoverAt = hoverAt;
 api.xOf = xOf;
 api.planPoint = planPoint;
-window.addEventListener("resize", schedule, { signal: windowListeners.signal });
+window.addEventListener("resize", schedule, { signal: listeners.signal });
 
-// New data drawn in place of this: the elements that listen to this drawing are replaced by bare
-// copies, the lists emptied, and the same stretch, hover, search and scroll shown again.
+// New data drawn in place of this: this drawing's listeners dropped, the lists emptied, and the
+// same stretch, hover, search and scroll shown again. The canvases are kept: a new one would
+// have to be sized and its pixels made again.
 const scrolled = ["side", "diagnostic-list", "station-list"];
 api.replaceData = (next) => {
   window.routeViewKept = {
     from: view.from, to: view.to, hover: view.hover,
     scroll: scrolled.map((id) => document.getElementById(id).scrollTop),
   };
-  windowListeners.abort();
-  for (const id of ["plan", "track", "whole", "search"]) {
-    const old = document.getElementById(id);
-    const copy = old.cloneNode(true);
-    if (id === "search") copy.value = old.value;
-    old.replaceWith(copy);
-  }
+  listeners.abort();
   for (const id of ["station-names", "station-list", "diagnostic-list", "details-body", "section-table"])
     document.getElementById(id).replaceChildren();
   document.getElementById("timing").hidden = true;
@@ -154,7 +150,7 @@ if (!kept) {
 } else {
   view.hover = kept.hover === null ? null : Math.min(kept.hover, routeLength);
   if (view.hover !== null) showDetails(view.hover, Math.min(cellCount - 1, Math.floor(view.hover / CELL)), false);
+  // setRange asks for the frame that draws the new data: one drawing, not two.
   setRange(kept.from, kept.to);
   scrolled.forEach((id, i) => { document.getElementById(id).scrollTop = kept.scroll[i]; });
-  draw();
 }

@@ -1,6 +1,6 @@
 // The side panel: a cell's fields with their meanings and records, the running times of the
 // sections, the stations to jump to and the diagnostics.
-import { data, CELL, fields, columns, cellCount, routeLength } from "./data.js";
+import { data, CELL, fields, columns, cellCount, routeLength, listeners } from "./data.js";
 import { view, centreOn } from "./axis.js";
 import { stations, diagnostics, elevation, origins, meaningOf, valueText } from "./decode.js";
 import { km, duration, element, stationTimes } from "./format.js";
@@ -102,9 +102,10 @@ function searchStations() {
     searchResult.textContent = missing ? "no station named “" + search.value.trim() + "”" : "";
     if (s) goToStation(s);
   }
-  search.addEventListener("change", searchNow);
-  search.addEventListener("input", () => { if (!search.value.trim()) searchNow(); });
-  search.addEventListener("keydown", (ev) => { if (ev.key === "Enter") searchNow(); });
+  const options = { signal: listeners.signal };
+  search.addEventListener("change", searchNow, options);
+  search.addEventListener("input", () => { if (!search.value.trim()) searchNow(); }, options);
+  search.addEventListener("keydown", (ev) => { if (ev.key === "Enter") searchNow(); }, options);
 }
 
 function listDiagnostics() {

@@ -3,7 +3,7 @@
 import { CELL, cellCount, routeCells } from "./data.js";
 import { view, LEFT, RIGHT, xOf, plotWidth, visible, tickStep } from "./axis.js";
 import { prepare, labelPlacer, clampLabel, marker, categoryRank, drawn } from "./canvas.js";
-import { stations, objects, tunnels, curves, diagnostics, elevation, profileValue, objectLabel, curveText } from "./decode.js";
+import { stations, objects, tunnels, curves, diagnostics, elevation, profileValue, objectLabel, objectText, curveText } from "./decode.js";
 import { km, kmNumber, stationTimes, diagnosticText } from "./format.js";
 import { runs, topRunSpeed } from "./run.js";
 import { drawRunSpeeds, drawTimeChart } from "./chart.js";
@@ -363,5 +363,5 @@ export function objectTooltip(row, o) {
   if (row.id === "tunnel") return "tunnel " + km(o.pos) + " – " + km(o.to) + ", tunnelKind " + o.type;
   if (row.id === "diagnostics") return diagnosticText(o.diagnostic);
   if (row.id === "curve") return curveText(o);
-  return o.text;
+  return objectText(o);
 }
