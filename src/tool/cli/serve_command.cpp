@@ -38,7 +38,8 @@ int runServeCommand(const ServeOptions& options, std::ostream& out, std::ostream
         err << fmt::format("scenario serve: cannot read {}\n", file);
         return kExitFileFailure;
     }
-    const CurrentView first = currentViewData(sources, nullptr);
+    PlanCache plan;
+    const CurrentView first = currentViewData(sources, nullptr, &plan);
     if (!first.data) {
         err << "scenario serve: the sources went away as they were read\n";
         return kExitFileFailure;
@@ -54,7 +55,7 @@ int runServeCommand(const ServeOptions& options, std::ostream& out, std::ostream
     out << server->url() << std::endl;
     if (options.open) openInBrowser(server->url());
     {
-        SourceWatch watch(sources, *first.data,
+        SourceWatch watch(sources, *first.data, std::move(plan),
                           [&](const PageData& data, std::chrono::steady_clock::time_point seen) {
                               server->publish(data.text());
                               const std::chrono::duration<double, std::milli> took =

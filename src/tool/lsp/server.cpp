@@ -191,7 +191,8 @@ void LanguageServer::runChecksDue(ServerClock::time_point now) {
     // The page follows the file last edited once the pause after its edit is over, after the
     // diagnostics, which the author waits for in the editor.
     if (preview_ && !previewed_.empty() && !ready.empty())
-        preview_->show(viewOfBuffers(workspace_, previewed_, timing_.stockFile, &previewPlan_).text());
+        preview_->show(
+            viewOfBuffers(workspace_, previewed_, timing_.stockFile, &previewPlan_).text());
 }
 
 std::vector<FileDiagnostics> LanguageServer::checkTimed(const std::string& path) {

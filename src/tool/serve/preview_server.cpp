@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-// Asio's headers use std::exchange without including it.
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>

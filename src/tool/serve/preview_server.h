@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+// Before Asio's headers in the server's file: they use std::exchange without including it.
+#include <utility>
 
 namespace scenario {
 

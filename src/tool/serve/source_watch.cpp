@@ -56,8 +56,11 @@ CurrentView currentViewData(const WatchedSources& sources, const PageData* last,
     return {std::move(data), false};
 }
 
-SourceWatch::SourceWatch(WatchedSources sources, PageData first, Publish publish)
-    : sources_(std::move(sources)), compiled_(std::move(first)), publish_(std::move(publish)) {
+SourceWatch::SourceWatch(WatchedSources sources, PageData first, PlanCache plan, Publish publish)
+    : sources_(std::move(sources)),
+      compiled_(std::move(first)),
+      plan_(std::move(plan)),
+      publish_(std::move(publish)) {
     std::vector<std::filesystem::path> files{pathFromText(sources_.lineFile),
                                              pathFromText(sources_.trainFile)};
     if (!sources_.stockFile.empty()) files.push_back(pathFromText(sources_.stockFile));

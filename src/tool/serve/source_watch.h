@@ -37,8 +37,8 @@ class SourceWatch {
     using Publish =
         std::function<void(const PageData&, std::chrono::steady_clock::time_point seen)>;
     // Calls `publish` with the new data, and when the change was seen, after every change, until
-    // destroyed.
-    SourceWatch(WatchedSources sources, PageData first, Publish publish);
+    // destroyed. `plan` is what the first compile kept.
+    SourceWatch(WatchedSources sources, PageData first, PlanCache plan, Publish publish);
     ~SourceWatch();
     SourceWatch(const SourceWatch&) = delete;
     SourceWatch& operator=(const SourceWatch&) = delete;

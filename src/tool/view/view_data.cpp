@@ -170,7 +170,8 @@ int curveClass(double turn) {
     return 0;
 }
 
-// Spans of equal side and class: [from, to, side (1 right, -1 left), class].
+// Spans of equal side and class, four numbers each in one flat array: from, to, side (1 right,
+// -1 left), class. A page parses one array of numbers far quicker than thousands of small ones.
 std::string findCurves(const std::vector<PlanPoint>& plan) {
     JsonWriter curves;
     curves.open('[');
@@ -178,12 +179,10 @@ std::string findCurves(const std::vector<PlanPoint>& plan) {
     std::size_t spanFrom = 0;
     auto close = [&](std::size_t to) {
         if (spanClass == 0) return;
-        curves.open('[');
         for (const std::int64_t v :
              {static_cast<std::int64_t>(spanFrom), static_cast<std::int64_t>(to),
               std::int64_t{spanSide}, std::int64_t{spanClass}})
             curves.number(v);
-        curves.close(']');
     };
     double e0 = plan.size() > 1 ? plan[1].x - plan[0].x : 0.0;
     double e1 = plan.size() > 1 ? plan[1].y - plan[0].y : 0.0;
@@ -209,9 +208,10 @@ std::string findCurves(const std::vector<PlanPoint>& plan) {
     return curves.take();
 }
 
-// For each field, runs of cells whose value came from one record: [field, from, to, record].
+// For each field, runs of cells whose value came from one record, flat as the curves: field,
+// from, to, record.
 std::string originRuns(const CellOrigins& origins, const FileShown& shown) {
-    // Records as [file, line], the file an index into "files": there are thousands of records.
+    // Records as file and line, flat, the file an index into "files": there are thousands.
     JsonWriter files, records;
     files.open('[');
     records.open('[');
@@ -223,10 +223,8 @@ std::string originRuns(const CellOrigins& origins, const FileShown& shown) {
             buildNames.push_back(r.file);
             files.string(shown(r.file));
         }
-        records.open('[');
         records.number(static_cast<std::int64_t>(file));
         records.number(std::int64_t{r.line});
-        records.close(']');
     }
     files.close(']');
     records.close(']');
@@ -244,11 +242,9 @@ std::string originRuns(const CellOrigins& origins, const FileShown& shown) {
         for (std::size_t i = 1; i <= fields.size(); ++i) {
             if (i < fields.size() && fields[i][f] == fields[from][f]) continue;
             if (fields[from][f] != CellOrigins::kNone) {
-                out.open('[');
                 for (const std::size_t v : {f, from, i - 1})
                     out.number(static_cast<std::int64_t>(v));
                 out.number(std::int64_t{fields[from][f]});
-                out.close(']');
             }
             from = i;
         }

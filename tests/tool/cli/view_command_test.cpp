@@ -134,8 +134,9 @@ TEST(ViewCommand, CompiledFilesAndSourcesGiveTheSameModel) {
     EXPECT_TRUE(sources["origins"].is_object());
     // The built-in plan turns both ways in every class but the widest.
     std::set<int> classes;
-    for (const auto& curve : files["curves"])
-        classes.insert(curve[3].get<int>() * curve[2].get<int>());
+    const nlohmann::json& curves = files["curves"];
+    for (std::size_t i = 0; i + 3 < curves.size(); i += 4)
+        classes.insert(curves[i + 3].get<int>() * curves[i + 2].get<int>());
     EXPECT_TRUE(classes.count(6) && classes.count(-6)) << files["curves"].dump();
 }
 

@@ -39,7 +39,10 @@ export const objects = gatherObjects();
 export const tunnels = gatherTunnels();
 export const origins = buildOrigins();
 export const diagnostics = data.diagnostics || [];
-export const curves = data.curves.map(([from, to, side, cls]) => ({ pos: from, to, side, cls }));
+export const curves = [];
+for (let i = 0; i + 3 < data.curves.length; i += 4) {
+  curves.push({ pos: data.curves[i], to: data.curves[i + 1], side: data.curves[i + 2], cls: data.curves[i + 3] });
+}
 
 // "right curve of class 3, radius 2500 m, 1.200 km – 1.450 km".
 export function curveText(c) {
@@ -124,10 +127,13 @@ function gatherTunnels() {
   return list;
 }
 
-// For each field, the record that wrote each cell's value (-1 for none).
+// For each field, the record that wrote each cell's value (-1 for none); the runs come as field,
+// from, to, record, and the records as file and line, in flat arrays.
 function buildOrigins() {
   if (!data.origins) return null;
   const byField = fields.map(() => new Int32Array(cellCount).fill(-1));
-  for (const [f, from, to, record] of data.origins.runs) byField[f].fill(record, from, to + 1);
-  return { byField, records: data.origins.records, files: data.origins.files };
+  const runs = data.origins.runs;
+  for (let i = 0; i + 3 < runs.length; i += 4) byField[runs[i]].fill(runs[i + 3], runs[i + 1], runs[i + 2] + 1);
+  const records = data.origins.records;
+  return { byField, place: (record) => [records[2 * record], records[2 * record + 1]], files: data.origins.files };
 }

@@ -43,7 +43,7 @@ export function showDetails(m, cell, onObject) {
     const fromCell = element("td", from, "from");
     const record = origins ? origins.byField[f][cell] : -1;
     if (record >= 0) {
-      const [file, line] = origins.records[record];
+      const [file, line] = origins.place(record);
       fromCell.append(element("br"), element("span", origins.files[file] + ":" + line, "where"));
     }
     tr.append(fromCell);
