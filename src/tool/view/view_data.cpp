@@ -1,6 +1,7 @@
-// Gathers the route view's data. The cells go as compiled, one array per field; the plan goes
-// every 10 m in decimetres, each point as the step from the one before, which keeps a 1000 km
-// route to about a megabyte; the curves are found again in the plan metre by metre.
+// Gathers the route view's data, the long arrays written straight as JSON text. The cells go as
+// compiled, one array per field; the plan goes every 10 m in decimetres, each point as the step
+// from the one before, which keeps a 1000 km route to about a megabyte; the curves are found
+// again in the plan metre by metre.
 #include "tool/view/view_data.h"
 
 #include <cmath>
