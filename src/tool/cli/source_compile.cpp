@@ -28,6 +28,7 @@
 #include "tool/check/checker.h"
 #include "tool/check/compile_session.h"
 #include "tool/check/diagnostics.h"
+#include "tool/check/line_record.h"
 #include "tool/check/timetable_warnings.h"
 #include "tool/cli/run_inputs.h"
 #include "tool/route/cell_origins.h"
@@ -210,6 +211,8 @@ int runSourceCompile(const SourceCompile& request, std::ostream& out, std::ostre
     options.wanted = [&](const Diagnostic& w) { return choice->wanted(w); };
     options.warningsAsErrors = choice->asErrors;
     options.writeOnError = request.writeOnError;
+    if (request.outDirectory)
+        options.lineRecord = lineRecordFile(pathFromText(*request.outDirectory));
     std::optional<StockChoice> stock;
     std::optional<StationPlaces> places;
     if (request.timing) {
