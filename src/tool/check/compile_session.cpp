@@ -78,14 +78,17 @@ class WatchedCompile {
     // Watches through `given` when the caller keeps the origins for more than placing errors.
     // With `kept` (and no `given`), runs on a copy of its line model when it holds the line text,
     // and keeps the line model when it does not.
-    // With `lineModel` (and no `kept`), the build after its line pass is copied there.
+    // With `lineModel` (and no `kept`), the build after its line pass is copied there. With
+    // `watchOnlyToPlace` (and neither `given` nor `kept`), the compile runs with the build's own
+    // watcher, and only one that has something to place runs again, watched, in memory.
     WatchedCompile(ScenarioBuild& build, CompileStore& files, bool buildPlan,
                    const SourceTexts& texts, CellOrigins* given = nullptr,
-                   KeptLineModel* kept = nullptr, LineModel* lineModel = nullptr)
+                   KeptLineModel* kept = nullptr, LineModel* lineModel = nullptr,
+                   bool watchOnlyToPlace = false)
         : texts_(texts) {
         if (given != nullptr || kept == nullptr) {
-            if (given == nullptr) own_.emplace(build);
-            origins_ = given != nullptr ? given : &*own_;
+            if (given == nullptr && !watchOnlyToPlace) own_.emplace(build);
+            origins_ = given != nullptr ? given : own_ ? &*own_ : nullptr;
             if (lineModel == nullptr) {
                 outcome = compileBuild(build, files, buildPlan);
             } else {
@@ -96,6 +99,18 @@ class WatchedCompile {
                     lineModel->trainPassRuns = trainPassRuns;
                     return finishAfterLinePass(build, trainPassRuns, files);
                 });
+            }
+            if (origins_ == nullptr) {
+                if (outcome.status == kExitClean && build.errors.empty()) return;
+                // The same compile again gives the same errors, now with the cells' records.
+                watched_.emplace();
+                watched_->scenarioName = build.scenarioName;
+                watched_->trainNumber = build.trainNumber;
+                own_.emplace(*watched_);
+                origins_ = &*own_;
+                CompileStore memory(std::nullopt);
+                memory.holdSources(texts.names, texts.line, texts.train);
+                compileBuild(*watched_, memory, buildPlan);
             }
         } else if (kept->holds(texts.names, texts.line)) {
             const bool trainPassRuns = kept->model().trainPassRuns;
@@ -134,6 +149,7 @@ class WatchedCompile {
     CompileOutcome outcome{};
 
   private:
+    std::optional<ScenarioBuild> watched_;  // watched by own_: declared before it
     std::optional<CellOrigins> own_;
     CellOrigins* origins_ = nullptr;
     const SourceTexts& texts_;
@@ -325,7 +341,7 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
         if (options.lineRecord && options.store != nullptr && options.buildPlan && kept == nullptr)
             lineModel.emplace();
         compiled.emplace(build, *store, options.buildPlan, texts, options.origins, kept,
-                         lineModel ? &*lineModel : nullptr);
+                         lineModel ? &*lineModel : nullptr, options.watchOnlyToPlace);
         outcome = compiled->outcome;
     }
     store->mayWrite = [] { return true; };

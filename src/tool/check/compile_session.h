@@ -30,6 +30,9 @@ struct SessionOptions {
     // The watcher the compile goes through, made on the build beforehand; it comes back
     // finished, with every cell's record. None: the session watches on its own.
     CellOrigins* origins = nullptr;
+    // Without `origins`: the compile runs with only the build's own watcher, if any, and runs again
+    // in memory, watched, only when it has errors or a stamping failure to place.
+    bool watchOnlyToPlace = false;
     // Which warnings the author keeps; all when empty.
     std::function<bool(const Diagnostic&)> wanted;
     // A kept warning then stops the writes and ends a clean compile as a data error.

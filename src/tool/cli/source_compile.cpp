@@ -205,9 +205,8 @@ int runSourceCompile(const SourceCompile& request, std::ostream& out, std::ostre
     SessionOptions options;
     options.buildPlan = request.buildPlan;
     options.store = &store;
-    // The compile's cells are watched for placing errors, and its stations for timing them.
-    CellOrigins origins(build);
-    options.origins = &origins;
+    // The cells' records serve only to place errors: a compile that has some runs again for them.
+    options.watchOnlyToPlace = true;
     options.wanted = [&](const Diagnostic& w) { return choice->wanted(w); };
     options.warningsAsErrors = choice->asErrors;
     options.writeOnError = request.writeOnError;
