@@ -126,6 +126,13 @@ bool haveStrace() {
     return runChild({"strace", "-V"}) == 0;
 }
 
+// The tool's compile of two source files into `out`, as scenario R, train 1.
+std::vector<std::string> toolCompile(const fs::path& line, const fs::path& train,
+                                     const fs::path& out) {
+    return {SCENARIO_TOOL, "compile", line.string(), train.string(), "--name",
+            "R",           "--train", "1",           "--out",        out.string()};
+}
+
 TEST(KilledRuns, TheScenarioProgramLeavesEachFileOldOrNew) {
     if (!haveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
     const BuiltinFiles builtin = builtinFiles();
@@ -145,16 +152,8 @@ TEST(KilledRuns, TheToolCompilingALongRouteLeavesEachFileOldOrNew) {
         writeFile(sources.path / (stem + "-line.txt"), bench::generatedLineSource(route));
         writeFile(sources.path / (stem + "-train.txt"),
                   bench::generatedTrainSource(78, (route - 2000) / 200));
-        return std::vector<std::string>{SCENARIO_TOOL,
-                                        "compile",
-                                        (sources.path / (stem + "-line.txt")).string(),
-                                        (sources.path / (stem + "-train.txt")).string(),
-                                        "--name",
-                                        "R",
-                                        "--train",
-                                        "1",
-                                        "--out",
-                                        out.path.string()};
+        return toolCompile(sources.path / (stem + "-line.txt"),
+                           sources.path / (stem + "-train.txt"), out.path);
     };
     ASSERT_EQ(runChild(compile(995)), 0);
     const auto previous = filesIn(out.path);
@@ -175,11 +174,7 @@ TEST(KilledRuns, ACompileThatLeavesAnOutputUnchangedLeavesEachFileOldOrNew) {
     const auto compile = [&](int signals) {
         const fs::path train = sources.path / ("train" + std::to_string(signals) + ".txt");
         writeFile(train, bench::generatedTrainSource(40, signals));
-        return std::vector<std::string>{
-            SCENARIO_TOOL,    "compile", (sources.path / "line.txt").string(),
-            train.string(),   "--name",  "R",
-            "--train",        "1",       "--out",
-            out.path.string()};
+        return toolCompile(sources.path / "line.txt", train, out.path);
     };
     ASSERT_EQ(runChild(compile(900)), 0);
     const auto previous = filesIn(out.path);
@@ -201,18 +196,9 @@ TEST(KilledRuns, ACompileFromTheLineRecordLeavesEachFileOldOrNew) {
     const auto compile = [&](int signals) {
         const fs::path train = sources.path / ("train" + std::to_string(signals) + ".txt");
         writeFile(train, bench::generatedTrainSource(40, signals));
-        return std::vector<std::string>{"env",
-                                        "XDG_CACHE_HOME=" + cache.path.string(),
-                                        SCENARIO_TOOL,
-                                        "compile",
-                                        (sources.path / "line.txt").string(),
-                                        train.string(),
-                                        "--name",
-                                        "R",
-                                        "--train",
-                                        "1",
-                                        "--out",
-                                        out.path.string()};
+        std::vector<std::string> argv = toolCompile(sources.path / "line.txt", train, out.path);
+        argv.insert(argv.begin(), {"env", "XDG_CACHE_HOME=" + cache.path.string()});
+        return argv;
     };
     ASSERT_EQ(runChild(compile(900)), 0);
     const fs::path record = fs::directory_iterator(cache.path / "scenario")->path();
