@@ -341,7 +341,9 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
         if (options.lineRecord && options.store != nullptr && options.buildPlan && kept == nullptr)
             lineModel.emplace();
         compiled.emplace(build, *store, options.buildPlan, texts, options.origins, kept,
-                         lineModel ? &*lineModel : nullptr, options.watchOnlyToPlace);
+                         lineModel ? &*lineModel : nullptr,
+                         // After the record's compile found something to place, this one will.
+                         options.watchOnlyToPlace && !record);
         outcome = compiled->outcome;
     }
     store->mayWrite = [] { return true; };
