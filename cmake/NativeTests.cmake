@@ -25,7 +25,9 @@ target_compile_definitions(unit_tests PRIVATE
   SCENARIO_TOOL="$<TARGET_FILE:scenario>"
   SCENARIO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
 add_dependencies(unit_tests Alderi_Moncasta_30752 scenario)
-gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
+# The compiles' line records go to a cache of the build's own, not the user's.
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache)
 add_test(NAME layering COMMAND ${PROJECT_SOURCE_DIR}/scripts/check_layers)
 add_test(NAME setup.sets COMMAND ${PROJECT_SOURCE_DIR}/tests/scripts/setup_sets_test)
 # The route view in headless Chromium, driven through chromedriver.

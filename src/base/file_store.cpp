@@ -30,7 +30,9 @@ class ReplacementSink : public ByteSink {
 class ComparingSink : public ByteSink {
   public:
     explicit ComparingSink(std::filesystem::path target)
-        : target_(std::move(target)), old_(target_, std::ios::binary) {}
+        : target_(std::move(target)),
+          before_(fileIdentity(target_)),
+          old_(target_, std::ios::binary) {}
 
     void append(std::string_view piece) override {
         if (!replacement_) {
@@ -42,10 +44,16 @@ class ComparingSink : public ByteSink {
     }
 
     // True when the file was replaced; false when it already held exactly these bytes.
-    bool finish() {
-        if (!replacement_ && old_ && old_.peek() == std::ifstream::traits_type::eof()) return false;
+    // `identity` is then the file's, when it is known to be the one written or compared.
+    bool finish(std::optional<FileIdentity>& identity) {
+        if (!replacement_ && old_ && old_.peek() == std::ifstream::traits_type::eof()) {
+            // The same identity after the reading as before it: the bytes read were that file's.
+            if (before_ && fileIdentity(target_) == before_) identity = before_;
+            return false;
+        }
         if (!replacement_) startReplacement();
         replacement_->commit();
+        identity = replacement_->identity();
         return true;
     }
 
@@ -85,6 +93,7 @@ class ComparingSink : public ByteSink {
     }
 
     std::filesystem::path target_;
+    std::optional<FileIdentity> before_;
     std::ifstream old_;
     std::size_t matched_ = 0;
     std::vector<char> buffer_;
@@ -93,18 +102,23 @@ class ComparingSink : public ByteSink {
 
 }  // namespace
 
-bool writeFileInPiecesIfChanged(const std::filesystem::path& path, const FileContent& content) {
+bool writeFileInPiecesIfChanged(const std::filesystem::path& path, const FileContent& content,
+                                std::optional<FileIdentity>* identity) {
     ComparingSink sink(path);
     try {
         content(sink);
     } catch (const StorageFailure& e) {
         throw FileFailure("cannot write " + textFromPath(path) + ": " + std::strerror(e.error));
     }
-    return sink.finish();
+    std::optional<FileIdentity> known;
+    const bool replaced = sink.finish(known);
+    if (identity != nullptr) *identity = known;
+    return replaced;
 }
 
 // The one place where a file of the build reaches the disk.
-void writeFileInPieces(const std::filesystem::path& path, const FileContent& content) {
+void writeFileInPieces(const std::filesystem::path& path, const FileContent& content,
+                       std::optional<FileIdentity>* identity) {
     ReplacementFile file(path);
     ReplacementSink sink(file);
     try {
@@ -113,6 +127,7 @@ void writeFileInPieces(const std::filesystem::path& path, const FileContent& con
         throw FileFailure("cannot write " + textFromPath(path) + ": " + std::strerror(e.error));
     }
     file.commit();
+    if (identity != nullptr) *identity = file.identity();
 }
 
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes) {

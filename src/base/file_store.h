@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/platform.h"
+
 namespace scenario {
 
 // What a sink throws when the bytes cannot be stored, with the system's error number; the file's
@@ -89,13 +91,17 @@ class MemoryStore : public FileStore {
 };
 
 // Writes a file through a temporary file renamed over the target, from bytes held whole or from
-// pieces, which go to the temporary file as they come.
+// pieces, which go to the temporary file as they come. `identity`, when given, receives the
+// written file's identity, or nothing when another file took its place meanwhile.
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
-void writeFileInPieces(const std::filesystem::path& path, const FileContent& content);
+void writeFileInPieces(const std::filesystem::path& path, const FileContent& content,
+                       std::optional<FileIdentity>* identity = nullptr);
 // As writeFileInPieces, but a file whose bytes would stay the same is left untouched (no write,
 // no rename, its time kept). The pieces are compared with the file as they come, so nothing is
 // held whole; at the first difference the replacement starts. True when the file was written.
-bool writeFileInPiecesIfChanged(const std::filesystem::path& path, const FileContent& content);
+// `identity` as above, for the file left as well as for one written.
+bool writeFileInPiecesIfChanged(const std::filesystem::path& path, const FileContent& content,
+                                std::optional<FileIdentity>* identity = nullptr);
 
 // The whole file, or nothing when it is not a regular file or cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);

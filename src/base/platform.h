@@ -35,6 +35,29 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path);
 // for the program but the time.
 void preferLargePages(void* block, std::size_t bytes);
 
+// What tells one version of a file from another without reading it: a file replaced, rewritten
+// or touched gets another identity (the change time cannot be set back by hand).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file at `path`, or nothing when there is none or the system cannot
+// say (on Windows: never, so nothing is ever taken as unchanged on its word).
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
+// The running program's own file's identity: a rebuilt program is another program.
+std::optional<FileIdentity> programIdentity();
+
+// The user's cache directory for this program (XDG_CACHE_HOME or ~/.cache, %LOCALAPPDATA% on
+// Windows, each with "scenario" appended), or nothing when the environment names none.
+std::optional<std::filesystem::path> userCacheDirectory();
+
 // Deletes a file; a missing file is passed over. Throws FileFailure when the file stays.
 void removeFile(const std::filesystem::path& path);
 
@@ -54,6 +77,8 @@ class ReplacementFile {
 
     void write(std::string_view bytes);  // FileFailure
     void commit();                       // FileFailure; the temporary file is then gone
+    // After the commit, the identity of the file it wrote, when it still stands at the target.
+    const std::optional<FileIdentity>& identity() const { return identity_; }
 
   private:
     void discard();
@@ -63,6 +88,7 @@ class ReplacementFile {
     std::filesystem::path temporary_;  // empty while the file has no name
     std::intptr_t handle_;             // a descriptor or a Windows handle
     bool open_ = false;
+    std::optional<FileIdentity> identity_;
 };
 
 // Sets the process up as a console program that runs unattended: the console shows the UTF-8

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -20,6 +21,13 @@ extern char** environ;
 
 namespace scenario {
 namespace {
+
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_size),
+            std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec,
+            std::int64_t{status.st_ctim.tv_sec} * 1'000'000'000 + status.st_ctim.tv_nsec};
+}
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw FileFailure("cannot " + what + " " + path.string() + ": " + std::strerror(error));
@@ -73,6 +81,24 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path) {
     ::close(fd);
     bytes.resize(got);
     return bytes;
+}
+
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return identityOf(status);
+}
+
+std::optional<FileIdentity> programIdentity() {
+    return fileIdentity("/proc/self/exe");
+}
+
+std::optional<std::filesystem::path> userCacheDirectory() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/') return std::filesystem::path(cache) / "scenario";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return std::nullopt;
+    return std::filesystem::path(home) / ".cache" / "scenario";
 }
 
 void preferLargePages([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes) {
@@ -159,6 +185,9 @@ void ReplacementFile::write(std::string_view bytes) {
 
 void ReplacementFile::commit() {
     if (temporary_.empty()) giveName();
+    // The rename changes the change time; what else the file is, is known now.
+    struct stat written {};
+    const bool known = ::fstat(static_cast<int>(handle_), &written) == 0;
     open_ = false;
     if (::close(static_cast<int>(handle_)) != 0) {
         const int error = errno;
@@ -170,6 +199,11 @@ void ReplacementFile::commit() {
         ::unlink(temporary_.c_str());
         fail("write", target_, error);
     }
+    // Another process may have put its own file there since.
+    struct stat standing {};
+    if (known && ::stat(target_.c_str(), &standing) == 0 && standing.st_dev == written.st_dev &&
+        standing.st_ino == written.st_ino && standing.st_size == written.st_size)
+        identity_ = identityOf(standing);
 }
 
 // linkat refuses a name that exists, so a name taken meanwhile only costs another try.

@@ -76,6 +76,20 @@ std::filesystem::path applicationDirectory() {
     }
 }
 
+std::optional<FileIdentity> fileIdentity(const std::filesystem::path&) {
+    return std::nullopt;
+}
+
+std::optional<FileIdentity> programIdentity() {
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> userCacheDirectory() {
+    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
+    if (local == nullptr || local[0] == L'\0') return std::nullopt;
+    return std::filesystem::path(local) / "scenario";
+}
+
 std::filesystem::path pathFromText(std::string_view text) {
     if (text.empty()) return {};
     const int length = static_cast<int>(text.size());

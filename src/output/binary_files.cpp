@@ -113,18 +113,18 @@ void encodeStation(ByteBuffer& out, const StationRecord& r) {
     out.i32(r.departureTime);
 }
 
-void encodeCell(ByteBuffer& out, const TrackCell& c) {
-    out.u8(c.kind);
-    out.i16(c.value1);
-    out.i16(c.value2);
-    out.i16(c.value3);
-    out.i16(c.value4);
-    out.u8(c.signalTime);
-    out.u8(c.approachCode);
-    out.u8(c.tunnelKind);
-    out.u8(c.speedLimit);
-    out.u8(c.gradient);
-    out.u8(c.adhesion);
+// A cell's fifteen bytes at `at`: the file is most of a route's cells, so they are stored in
+// place rather than appended one by one.
+void encodeCell(char* at, const TrackCell& c) {
+    at[0] = static_cast<char>(c.kind);
+    std::size_t offset = 1;
+    for (const std::int16_t v : {c.value1, c.value2, c.value3, c.value4}) {
+        storeLE(at + offset, static_cast<std::uint16_t>(v), 2);
+        offset += 2;
+    }
+    for (const std::uint8_t v :
+         {c.signalTime, c.approachCode, c.tunnelKind, c.speedLimit, c.gradient, c.adhesion})
+        at[offset++] = static_cast<char>(v);
 }
 
 // Bytes of one half: two seeds or two empty metres, the Doubles, then the empty metres.
@@ -162,9 +162,13 @@ std::string encodeStationTable(const std::array<StationRecord, kStationTableSize
 }
 
 std::string encodeTrackCells(const std::vector<TrackCell>& cells) {
-    ByteBuffer out(cells.size() * kTrackCellRecordSize);
-    for (const TrackCell& c : cells) encodeCell(out, c);
-    return out.take();
+    std::string out(cells.size() * kTrackCellRecordSize, '\0');
+    char* at = out.data();
+    for (const TrackCell& c : cells) {
+        encodeCell(at, c);
+        at += kTrackCellRecordSize;
+    }
+    return out;
 }
 
 void writeScenarioFiles(const ScenarioBuild& build, FileStore& files) {

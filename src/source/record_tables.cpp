@@ -433,13 +433,28 @@ std::optional<CurveReading> readCurveField(std::string_view field) {
     return std::nullopt;
 }
 
+namespace {
+
+// The records read at a place, as the bits of RecordMatches: a field that names one is no slip.
+std::uint32_t recordsReadAt(SourcePlace place) {
+    static const auto kMasks = [] {
+        std::array<std::uint32_t, static_cast<std::size_t>(SourcePlace::TrainRecords) + 1> masks{};
+        for (std::size_t p = 0; p < masks.size(); ++p)
+            for (const RecordSpec& r : kAllRecords)
+                if (readsHere(r.section, static_cast<SourcePlace>(p)))
+                    masks[p] |= RecordMatches::bitOf(r);
+        return masks;
+    }();
+    return kMasks[static_cast<std::size_t>(place)];
+}
+
+}  // namespace
+
 std::string misplacedKeywordNote(std::string_view field, SourcePlace place) {
     // Comments are meant to be passed over, whatever words they hold.
     if (isCommentField(field)) return {};
     const RecordMatches f = recordMatches(field);
-    if (!f.holdsLetter) return {};
-    for (const RecordSpec& r : kAllRecords)
-        if (readsHere(r.section, place) && f.named(r)) return {};
+    if (!f.holdsLetter || f.anyCase == 0 || (f.exact & recordsReadAt(place)) != 0) return {};
     for (const RecordSpec& r : kAllRecords) {
         if (!f.namedAnyCase(r)) continue;
         const std::string shown(field.substr(0, 40));

@@ -126,6 +126,13 @@ bool haveStrace() {
     return runChild({"strace", "-V"}) == 0;
 }
 
+// The tool's compile of two source files into `out`, as scenario R, train 1.
+std::vector<std::string> toolCompile(const fs::path& line, const fs::path& train,
+                                     const fs::path& out) {
+    return {SCENARIO_TOOL, "compile", line.string(), train.string(), "--name",
+            "R",           "--train", "1",           "--out",        out.string()};
+}
+
 TEST(KilledRuns, TheScenarioProgramLeavesEachFileOldOrNew) {
     if (!haveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
     const BuiltinFiles builtin = builtinFiles();
@@ -145,16 +152,8 @@ TEST(KilledRuns, TheToolCompilingALongRouteLeavesEachFileOldOrNew) {
         writeFile(sources.path / (stem + "-line.txt"), bench::generatedLineSource(route));
         writeFile(sources.path / (stem + "-train.txt"),
                   bench::generatedTrainSource(78, (route - 2000) / 200));
-        return std::vector<std::string>{SCENARIO_TOOL,
-                                        "compile",
-                                        (sources.path / (stem + "-line.txt")).string(),
-                                        (sources.path / (stem + "-train.txt")).string(),
-                                        "--name",
-                                        "R",
-                                        "--train",
-                                        "1",
-                                        "--out",
-                                        out.path.string()};
+        return toolCompile(sources.path / (stem + "-line.txt"),
+                           sources.path / (stem + "-train.txt"), out.path);
     };
     ASSERT_EQ(runChild(compile(995)), 0);
     const auto previous = filesIn(out.path);
@@ -175,11 +174,7 @@ TEST(KilledRuns, ACompileThatLeavesAnOutputUnchangedLeavesEachFileOldOrNew) {
     const auto compile = [&](int signals) {
         const fs::path train = sources.path / ("train" + std::to_string(signals) + ".txt");
         writeFile(train, bench::generatedTrainSource(40, signals));
-        return std::vector<std::string>{
-            SCENARIO_TOOL,    "compile", (sources.path / "line.txt").string(),
-            train.string(),   "--name",  "R",
-            "--train",        "1",       "--out",
-            out.path.string()};
+        return toolCompile(sources.path / "line.txt", train, out.path);
     };
     ASSERT_EQ(runChild(compile(900)), 0);
     const auto previous = filesIn(out.path);
@@ -190,6 +185,37 @@ TEST(KilledRuns, ACompileThatLeavesAnOutputUnchangedLeavesEachFileOldOrNew) {
     ASSERT_EQ(previous.at("R_linea.dat"), next.at("R_linea.dat"));
     ASSERT_NE(previous.at("R_1.dat"), next.at("R_1.dat"));
     killAtEachPoint(edited, out.path, previous, next, {}, 1);
+}
+
+// The same edit started from the line record of the compile before, which leaves the line data
+// file unread: the kills fall among fewer calls, and what they leave is again old or new.
+TEST(KilledRuns, ACompileFromTheLineRecordLeavesEachFileOldOrNew) {
+    if (!haveStrace()) GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
+    TempDir sources, out, cache;
+    writeFile(sources.path / "line.txt", bench::generatedLineSource(200000));
+    const auto compile = [&](int signals) {
+        const fs::path train = sources.path / ("train" + std::to_string(signals) + ".txt");
+        writeFile(train, bench::generatedTrainSource(40, signals));
+        std::vector<std::string> argv = toolCompile(sources.path / "line.txt", train, out.path);
+        argv.insert(argv.begin(), {"env", "XDG_CACHE_HOME=" + cache.path.string()});
+        return argv;
+    };
+    ASSERT_EQ(runChild(compile(900)), 0);
+    const fs::path record = fs::directory_iterator(cache.path / "scenario")->path();
+    const fs::file_time_type recorded = fs::last_write_time(record);
+    std::map<std::string, std::string> previous = filesIn(out.path);
+    const std::vector<std::string> edited = compile(950);
+    ASSERT_EQ(runChild(edited), 0);
+    std::map<std::string, std::string> next = filesIn(out.path);
+    ASSERT_NE(previous.at("R_1.dat"), next.at("R_1.dat"));
+    // The line data file stays where the compile before left it, as its record names it.
+    const std::string plan = next.at("R_linea.dat");
+    previous.erase("R_linea.dat");
+    next.erase("R_linea.dat");
+    killAtEachPoint(edited, out.path, previous, next, {"R_linea.dat"}, 1);
+    EXPECT_EQ(readFile(out.path / "R_linea.dat"), plan);
+    // No run went back to the line pass, which would have written the record anew.
+    EXPECT_EQ(fs::last_write_time(record), recorded);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "report/exit_status.h"
 #include "tool/check/checker.h"
 #include "tool/check/error_places.h"
+#include "tool/check/line_record.h"
 #include "tool/route/cell_origins.h"
 
 namespace scenario {
@@ -77,14 +78,40 @@ class WatchedCompile {
     // Watches through `given` when the caller keeps the origins for more than placing errors.
     // With `kept` (and no `given`), runs on a copy of its line model when it holds the line text,
     // and keeps the line model when it does not.
+    // With `lineModel` (and no `kept`), the build after its line pass is copied there. With
+    // `watchOnlyToPlace` (and neither `given` nor `kept`), the compile runs with the build's own
+    // watcher, and only one that has something to place runs again, watched, in memory.
     WatchedCompile(ScenarioBuild& build, CompileStore& files, bool buildPlan,
                    const SourceTexts& texts, CellOrigins* given = nullptr,
-                   KeptLineModel* kept = nullptr)
+                   KeptLineModel* kept = nullptr, LineModel* lineModel = nullptr,
+                   bool watchOnlyToPlace = false)
         : texts_(texts) {
         if (given != nullptr || kept == nullptr) {
-            if (given == nullptr) own_.emplace(build);
-            origins_ = given != nullptr ? given : &*own_;
-            outcome = compileBuild(build, files, buildPlan);
+            if (given == nullptr && !watchOnlyToPlace) own_.emplace(build);
+            origins_ = given != nullptr ? given : own_ ? &*own_ : nullptr;
+            if (lineModel == nullptr) {
+                outcome = compileBuild(build, files, buildPlan);
+            } else {
+                outcome = outcomeOf(build, [&] {
+                    const bool trainPassRuns = startWithLinePass(build, files, buildPlan ? 1 : 0);
+                    lineModel->build = build;
+                    lineModel->build.cellWatcher = nullptr;
+                    lineModel->trainPassRuns = trainPassRuns;
+                    return finishAfterLinePass(build, trainPassRuns, files);
+                });
+            }
+            if (origins_ == nullptr) {
+                if (outcome.status == kExitClean && build.errors.empty()) return;
+                // The same compile again gives the same errors, now with the cells' records.
+                watched_.emplace();
+                watched_->scenarioName = build.scenarioName;
+                watched_->trainNumber = build.trainNumber;
+                own_.emplace(*watched_);
+                origins_ = &*own_;
+                CompileStore memory(std::nullopt);
+                memory.holdSources(texts.names, texts.line, texts.train);
+                compileBuild(*watched_, memory, buildPlan);
+            }
         } else if (kept->holds(texts.names, texts.line)) {
             const bool trainPassRuns = kept->model().trainPassRuns;
             const auto finish = [&] {
@@ -122,6 +149,7 @@ class WatchedCompile {
     CompileOutcome outcome{};
 
   private:
+    std::optional<ScenarioBuild> watched_;  // watched by own_: declared before it
     std::optional<CellOrigins> own_;
     CellOrigins* origins_ = nullptr;
     const SourceTexts& texts_;
@@ -226,6 +254,55 @@ class BackgroundCheck {
     std::optional<Found> found_;
 };
 
+// Records a clean line pass beside the line data file this compile wrote or found the same, so
+// that the next compile of this line text can start after it.
+void keepLineRecord(const SessionOptions& options, const ScenarioIdentity& names,
+                    std::string_view line, LineModel lineModel,
+                    const std::shared_ptr<const LineTextCheck>& check) {
+    const auto planFile = options.store->identities.find(names.lineDataFile());
+    if (planFile == options.store->identities.end() || !planFile->second ||
+        lineModel.build.errorCode != 0 || !lineModel.build.errors.empty())
+        return;
+    LineRecord record{std::move(lineModel), *check, *planFile->second};
+    writeLineRecord(*options.lineRecord, names, line, record);
+}
+
+// The line record that spares this compile its line pass, when it was made for this line text and
+// the line data file is still the one it names.
+std::optional<LineRecord> usableLineRecord(const SessionOptions& options,
+                                           const ScenarioIdentity& names, std::string_view line) {
+    if (!options.lineRecord || options.store == nullptr || !options.buildPlan ||
+        options.store->alwaysWrite || options.writeOnError)
+        return std::nullopt;
+    const std::optional<std::filesystem::path> planFile =
+        options.store->pathOf(names.lineDataFile());
+    if (!planFile) return std::nullopt;
+    std::optional<LineRecord> record = readLineRecord(*options.lineRecord, names, line);
+    if (!record || fileIdentity(*planFile) != record->lineDataFile) return std::nullopt;
+    return record;
+}
+
+// Runs the passes after the line pass on the record's model, unwatched, the line data file left
+// as it is. True when that is the whole compile: a clean one, with no error to place. Otherwise
+// the store is as it was before, for a whole compile.
+bool finishFromRecord(ScenarioBuild& build, const LineRecord& record, CompileStore& store,
+                      const SourceTexts& texts, CompileOutcome& outcome) {
+    CellWatcher* const watcher = build.cellWatcher;
+    build.cellWatcher = nullptr;
+    resumeFrom(build, record.model);
+    store.knownUnchanged = texts.names.lineDataFile();
+    outcome = outcomeOf(
+        build, [&] { return finishAfterLinePass(build, record.model.trainPassRuns, store); });
+    store.knownUnchanged.clear();
+    build.cellWatcher = watcher;
+    if (outcome.status == kExitClean && build.errors.empty()) return true;
+    store.written.clear();
+    store.unchanged.clear();
+    store.identities.clear();
+    store.holdSources(texts.names, texts.line, texts.train);
+    return false;
+}
+
 }  // namespace
 
 CompileSession compileSession(ScenarioBuild& build, const std::string& line,
@@ -235,9 +312,12 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     KeptLineModel* const kept =
         options.origins == nullptr && options.store == nullptr ? options.kept : nullptr;
     const bool lineKept = kept != nullptr && kept->holds(names, line) && kept->check();
+    std::optional<LineRecord> record = usableLineRecord(options, names, line);
+    std::shared_ptr<const LineTextCheck> lineCheck = lineKept ? kept->check() : nullptr;
+    if (record) lineCheck = std::make_shared<const LineTextCheck>(std::move(record->check));
     // With the line text's part kept, the checker needs no copy of the line text.
-    BackgroundCheck checking({names.lineSourceFile(), lineKept ? std::string() : line},
-                             {names.trainSourceFile(), train}, lineKept ? kept->check() : nullptr);
+    BackgroundCheck checking({names.lineSourceFile(), lineCheck ? std::string() : line},
+                             {names.trainSourceFile(), train}, lineCheck);
     std::optional<CompileStore> ownStore;
     CompileStore* store = options.store;
     if (store == nullptr) {
@@ -254,11 +334,23 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     };
 
     const SourceTexts texts{names, line, train};
-    WatchedCompile compiled(build, *store, options.buildPlan, texts, options.origins, kept);
+    CompileOutcome outcome;
+    std::optional<WatchedCompile> compiled;
+    std::optional<LineModel> lineModel;
+    if (!record || !finishFromRecord(build, *record, *store, texts, outcome)) {
+        if (options.lineRecord && options.store != nullptr && options.buildPlan && kept == nullptr)
+            lineModel.emplace();
+        compiled.emplace(build, *store, options.buildPlan, texts, options.origins, kept,
+                         lineModel ? &*lineModel : nullptr,
+                         // After the record's compile found something to place, this one will.
+                         options.watchOnlyToPlace && !record);
+        outcome = compiled->outcome;
+    }
     store->mayWrite = [] { return true; };
-    CompileSession session{compiled.outcome, {}, build.errors.size()};
+    CompileSession session{outcome, {}, build.errors.size()};
     const CheckResult& check = checking.result();
     if (kept != nullptr && !lineKept) kept->keepCheck(checking.linePart());
+    if (lineModel) keepLineRecord(options, names, line, std::move(*lineModel), checking.linePart());
     const auto keepWanted = [&](const std::vector<Diagnostic>& list) {
         for (const Diagnostic& w : list)
             if (wanted(w)) session.warnings.push_back(w);
@@ -267,7 +359,7 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     keepWanted(build.warnings);
     if (options.afterCleanCompile && session.outcome.status == kExitClean)
         keepWanted(options.afterCleanCompile());
-    compiled.place(build.errors, session.compiledErrors);
+    if (compiled) compiled->place(build.errors, session.compiledErrors);
     if (session.outcome.status == kExitDataError) findLaterErrors(build, texts, options.buildPlan);
     // The program's own message follows; this line says which record is the cause.
     if (session.outcome.stampingPlace.hasLine())

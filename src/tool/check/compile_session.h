@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,9 @@ struct SessionOptions {
     // The watcher the compile goes through, made on the build beforehand; it comes back
     // finished, with every cell's record. None: the session watches on its own.
     CellOrigins* origins = nullptr;
+    // Without `origins`: the compile runs with only the build's own watcher, if any, and runs again
+    // in memory, watched, only when it has errors or a stamping failure to place.
+    bool watchOnlyToPlace = false;
     // Which warnings the author keeps; all when empty.
     std::function<bool(const Diagnostic&)> wanted;
     // A kept warning then stops the writes and ends a clean compile as a data error.
@@ -35,6 +40,11 @@ struct SessionOptions {
     bool writeOnError = false;  // write the files even after a data error
     // Warnings that need the finished build (the timetable's), asked for after a clean compile.
     std::function<std::vector<Diagnostic>()> afterCleanCompile;
+    // The line record of compiles into the store's directory (with `store` and the plan): when
+    // it was made for this line text and the line data file is still the one it names, the
+    // compile starts after the line pass and leaves that file alone; a compile that wrote or
+    // found the line data file the same leaves a new record.
+    std::optional<std::filesystem::path> lineRecord;
     // The line model a long-lived process keeps between compiles in memory: used when it holds
     // the line text, refilled when it does not. Not with `store` or `origins`.
     KeptLineModel* kept = nullptr;

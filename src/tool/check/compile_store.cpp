@@ -30,14 +30,22 @@ void CompileStore::write(const std::string& name, std::string_view bytes) {
 void CompileStore::writeInPieces(const std::string& name, const FileContent& content) {
     if (!directory_ || !mayWrite()) return;
     makeDirectory();
-    const std::filesystem::path path = directory_->pathOf(fileNameOf(name));
-    bool replaced = true;
-    if (alwaysWrite)
-        writeFileInPieces(path, content);
+    const std::filesystem::path path = *pathOf(name);
+    bool replaced = name != knownUnchanged;
+    std::optional<FileIdentity>& identity = identities[name];
+    if (!replaced)
+        identity = fileIdentity(path);
+    else if (alwaysWrite)
+        writeFileInPieces(path, content, &identity);
     else
-        replaced = writeFileInPiecesIfChanged(path, content);
+        replaced = writeFileInPiecesIfChanged(path, content, &identity);
     written.push_back(textFromPath(path));
     if (!replaced) unchanged.push_back(written.back());
+}
+
+std::optional<std::filesystem::path> CompileStore::pathOf(const std::string& name) const {
+    if (!directory_) return std::nullopt;
+    return directory_->pathOf(fileNameOf(name));
 }
 
 void CompileStore::holdSources(const ScenarioIdentity& names, std::string_view line,

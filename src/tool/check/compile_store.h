@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class CompileStore : public FileStore {
     void write(const std::string& name, std::string_view bytes) override;
     void writeInPieces(const std::string& name, const FileContent& content) override;
 
+    // Where an output of the compile's name goes; nothing for a store that writes nowhere.
+    std::optional<std::filesystem::path> pathOf(const std::string& name) const;
+
     // The two sources under the names the compile step reads them by.
     void holdSources(const ScenarioIdentity& names, std::string_view line, std::string_view train);
 
@@ -46,9 +50,16 @@ class CompileStore : public FileStore {
     // so that whatever watches the files redoes nothing.
     bool alwaysWrite = false;
 
+    // An output known to hold its bytes already (the line data file, vouched for by the line
+    // record): it is neither encoded nor read, and counts as left as it was.
+    std::string knownUnchanged;
+
     MemoryStore sources;
     std::vector<std::string> written;    // every output, written or left as it was
     std::vector<std::string> unchanged;  // those left as they were
+    // The identity each output had once written or compared, by the compile's name for it; none
+    // where another process replaced it meanwhile.
+    std::map<std::string, std::optional<FileIdentity>, std::less<>> identities;
 
   private:
     void makeDirectory();

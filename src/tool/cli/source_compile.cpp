@@ -28,6 +28,7 @@
 #include "tool/check/checker.h"
 #include "tool/check/compile_session.h"
 #include "tool/check/diagnostics.h"
+#include "tool/check/line_record.h"
 #include "tool/check/timetable_warnings.h"
 #include "tool/cli/run_inputs.h"
 #include "tool/route/cell_origins.h"
@@ -204,12 +205,13 @@ int runSourceCompile(const SourceCompile& request, std::ostream& out, std::ostre
     SessionOptions options;
     options.buildPlan = request.buildPlan;
     options.store = &store;
-    // The compile's cells are watched for placing errors, and its stations for timing them.
-    CellOrigins origins(build);
-    options.origins = &origins;
+    // The cells' records serve only to place errors: a compile that has some runs again for them.
+    options.watchOnlyToPlace = true;
     options.wanted = [&](const Diagnostic& w) { return choice->wanted(w); };
     options.warningsAsErrors = choice->asErrors;
     options.writeOnError = request.writeOnError;
+    if (request.outDirectory)
+        options.lineRecord = lineRecordFile(pathFromText(*request.outDirectory));
     std::optional<StockChoice> stock;
     std::optional<StationPlaces> places;
     if (request.timing) {
