@@ -115,8 +115,8 @@ void declareImportOptions(CLI::App& command, ImportOptions& options) {
 int runImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
 #if SCENARIO_WITH_IMPORT
     StockChoice stock;
-    if (!chooseCommandStock("import", options.stockFile, options.outDirectory,
-                            options.scenarioName, options.trainNumber, stock, err))
+    if (!chooseCommandStock("import", options.stockFile, options.outDirectory, options.scenarioName,
+                            options.trainNumber, stock, err))
         return kExitFileFailure;
     return runImport(options, stock, out, err);
 #else

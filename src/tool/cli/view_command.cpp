@@ -133,7 +133,7 @@ int viewSources(const ViewOptions& options, nlohmann::json track, std::ostream& 
         return kExitFileFailure;
     }
     SourceView view = viewOfSources(lineFile, trainFile, *line, *train, options.scenarioName,
-                                          options.trainNumber, "view", options.stockFile);
+                                    options.trainNumber, "view", options.stockFile);
     if (!view.stockError.empty()) {
         err << fmt::format("scenario view: {}\n", view.stockError);
         return kExitFileFailure;

@@ -54,22 +54,22 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
                                                         {"station", line.stations.size()},
                                                         {"speed", line.speeds.size()}};
     if (options.json) {
-        nlohmann::json report = {{"files", files},
-                                 {"maxDeviation", f.maxDeviation},
-                                 {"meanDeviation", f.meanDeviation},
-                                 {"maxDeviationAt", f.maxDeviationAt},
-                                 {"planStretch", f.planStretch},
-                                 {"trackLength", track.length},
-                                 {"routeLength", track.routeLength},
-                                 {"flat", line.flat},
-                                 {"noisy", curves.noisy},
-                                 {"records", records},
-                                 {"timetable",
-                                  {{"times", line.times},
-                                   {"margin", line.margin},
-                                   {"stock", stock.file.empty() ? nlohmann::json()
-                                                                : nlohmann::json(stock.file)}}},
-                                 {"notes", notes}};
+        nlohmann::json report = {
+            {"files", files},
+            {"maxDeviation", f.maxDeviation},
+            {"meanDeviation", f.meanDeviation},
+            {"maxDeviationAt", f.maxDeviationAt},
+            {"planStretch", f.planStretch},
+            {"trackLength", track.length},
+            {"routeLength", track.routeLength},
+            {"flat", line.flat},
+            {"noisy", curves.noisy},
+            {"records", records},
+            {"timetable",
+             {{"times", line.times},
+              {"margin", line.margin},
+              {"stock", stock.file.empty() ? nlohmann::json() : nlohmann::json(stock.file)}}},
+            {"notes", notes}};
         report["elevationMaxError"] =
             line.flat ? nlohmann::json() : nlohmann::json(f.elevationMaxError);
         report["elevationRms"] = line.flat ? nlohmann::json() : nlohmann::json(f.elevationRms);

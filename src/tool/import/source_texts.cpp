@@ -71,12 +71,13 @@ std::string importedLineSource(const ImportedLine& l) {
 std::string importedTrainSource(const ImportedLine& l, const std::string& trainNumber) {
     std::string t;
     line(t, "[generale]");
-    line(t, fmt::format("- Treno {} - orario dalla marcia piu veloce piu {:g} per cento", trainNumber,
-                        l.margin));
+    line(t, fmt::format("- Treno {} - orario dalla marcia piu veloce piu {:g} per cento",
+                        trainNumber, l.margin));
     line(t, "numero vetture,    3");
     line(t, "percentuale massa frenata,    110");
     line(t, "sabbia,    300");
-    line(t, fmt::format("orologio,    {}   {}   {}", l.clock / 3600, l.clock / 60 % 60, l.clock % 60));
+    line(t,
+         fmt::format("orologio,    {}   {}   {}", l.clock / 3600, l.clock / 60 % 60, l.clock % 60));
     line(t, "[aderenze]");
     line(t, "aderenza,    0,   100");
     line(t, "[vel_limite]");

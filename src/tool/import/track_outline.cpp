@@ -32,8 +32,7 @@ std::vector<std::size_t> thinnedPolyline(const std::vector<double>& xs,
         for (std::size_t i = a + 1; i < b; ++i) {
             const double px = xs[i] - xs[a], py = ys[i] - ys[a];
             // Off the chord, or off its start where the span closes on itself.
-            const double d =
-                chord > 0 ? std::abs(px * ey - py * ex) / chord : std::hypot(px, py);
+            const double d = chord > 0 ? std::abs(px * ey - py * ex) / chord : std::hypot(px, py);
             if (d > farthest) {
                 farthest = d;
                 at = i;
@@ -60,7 +59,8 @@ bool outlineOfTrack(const std::string& path, const OsmRequest& request, TrackOut
     const PlanFrame frame = chooseCurves(track).frame;
     const std::size_t n = track.east.size();
     std::vector<double> first(n), second(n);
-    for (std::size_t m = 0; m < n; ++m) frame.toPlan(track.east[m], track.north[m], first[m], second[m]);
+    for (std::size_t m = 0; m < n; ++m)
+        frame.toPlan(track.east[m], track.north[m], first[m], second[m]);
     outline.length = track.routeLength;
     outline.points.clear();
     for (const std::size_t m : thinnedPolyline(first, second, kOutlineTolerance))

@@ -27,8 +27,8 @@ std::string trackWithThreeStations() {
 
 ToolRun importIn(const TempDir& dir, std::vector<std::string> extra = {}) {
     writeFile(dir.path / "line.gpx", trackWithThreeStations());
-    std::vector<std::string> arguments = {"import", "line.gpx", "--name", "Linea",
-                                          "--train", "1",       "--out",  "out"};
+    std::vector<std::string> arguments = {"import",  "line.gpx", "--name", "Linea",
+                                          "--train", "1",        "--out",  "out"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return runTool(dir.path, arguments);
 }
@@ -75,9 +75,9 @@ TEST(ImportTimetable, EachSectionGetsItsFastestRunPlusTheMarginAsTimingFindsIt) 
         const ToolRun run = importIn(dir, options);
         ASSERT_EQ(run.status, 0) << run.err;
 
-        std::vector<std::string> check = {"check",    "out/Linea_linea.txt",       "out/Linea_1-.txt",
-                                          "--timing", "--margin", std::to_string(c.percent),
-                                          "-Werror"};
+        std::vector<std::string> check = {
+            "check",    "out/Linea_linea.txt",     "out/Linea_1-.txt", "--timing",
+            "--margin", std::to_string(c.percent), "-Werror"};
         check.insert(check.end(), c.stock.begin(), c.stock.end());
         const ToolRun checked = runTool(dir.path, check);
         EXPECT_EQ(checked.status, 0) << checked.err;

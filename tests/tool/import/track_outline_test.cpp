@@ -76,7 +76,8 @@ nlohmann::json pageData(const fs::path& page) {
 std::vector<double> summed(const nlohmann::json& differences, double unitsPerMetre) {
     std::vector<double> values;
     double sum = 0;
-    for (const nlohmann::json& d : differences) values.push_back((sum += d.get<double>()) / unitsPerMetre);
+    for (const nlohmann::json& d : differences)
+        values.push_back((sum += d.get<double>()) / unitsPerMetre);
     return values;
 }
 
@@ -90,8 +91,8 @@ TEST(ViewTrack, TheTrackLiesUnderThePlanAsTheImportAlignsThem) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     const double maxDeviation = nlohmann::json::parse(imported.out)["maxDeviation"].get<double>();
 
-    const ToolRun viewed = runTool(
-        dir.path, words("view out/S_linea.txt out/S_1-.txt --track s.gpx -o page.html"));
+    const ToolRun viewed =
+        runTool(dir.path, words("view out/S_linea.txt out/S_1-.txt --track s.gpx -o page.html"));
     ASSERT_EQ(viewed.status, 0) << viewed.err;
     const nlohmann::json data = pageData(dir.path / "page.html");
     const nlohmann::json& track = data["track"];
@@ -108,13 +109,15 @@ TEST(ViewTrack, TheTrackLiesUnderThePlanAsTheImportAlignsThem) {
     // the last metres, which run past the track's end as the plan's curves lengthen it.
     const nlohmann::json& plan = data["plan"];
     const double planUnits = plan["unitsPerMetre"].get<double>();
-    const std::vector<double> px = summed(plan["dx"], planUnits), py = summed(plan["dy"], planUnits);
+    const std::vector<double> px = summed(plan["dx"], planUnits),
+                              py = summed(plan["dy"], planUnits);
     const double step = plan["step"].get<double>();
     ASSERT_GT(px.size(), 200u);
     for (std::size_t i = 0; i * step + 20 < metres.back(); ++i) {
         double nearest = INFINITY;
         for (std::size_t k = 1; k < tx.size(); ++k)
-            nearest = std::min(nearest, toSegment(px[i], py[i], tx[k - 1], ty[k - 1], tx[k], ty[k]));
+            nearest =
+                std::min(nearest, toSegment(px[i], py[i], tx[k - 1], ty[k - 1], tx[k], ty[k]));
         EXPECT_LE(nearest, maxDeviation + 2 * kOutlineTolerance) << "plan sample " << i;
     }
 }

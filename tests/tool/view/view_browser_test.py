@@ -76,20 +76,29 @@ class RoutePage:
         return self.js("return [routeView.view.from, routeView.view.to]")
 
 
-class BuiltInRouteFromSources(unittest.TestCase):
+class PageOfTheClass(unittest.TestCase):
+    """The route.html that a class's setUpClass writes into its scratch folder `work`, opened
+    once for its tests."""
+
     @classmethod
-    def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="route-view-")
-        tool(cls.work, "export", "--out", ".")
-        run = tool(cls.work, "view", LINE, TRAIN, "-o", "route.html")
-        assert run.returncode == 0, run.stderr
-        cls.driver = chromium()
+    def open_page(cls, *size):
+        cls.driver = chromium(*size)
         cls.page = RoutePage(cls.driver, os.path.join(cls.work, "route.html"))
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
         shutil.rmtree(cls.work)
+
+
+class BuiltInRouteFromSources(PageOfTheClass):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="route-view-")
+        tool(cls.work, "export", "--out", ".")
+        run = tool(cls.work, "view", LINE, TRAIN, "-o", "route.html")
+        assert run.returncode == 0, run.stderr
+        cls.open_page()
 
     def setUp(self):
         self.page.js("routeView.setRange(0, 1e9)")
@@ -344,7 +353,7 @@ class SourcesWithFaults(unittest.TestCase):
         self.assertTrue(any(item.startswith(hostile.decode("cp1252") + " — ") for item in listed))
 
 
-class TrackUnderThePlan(unittest.TestCase):
+class TrackUnderThePlan(PageOfTheClass):
     """The README's example track imported, and drawn under its plan with `view --track`."""
 
     @classmethod
@@ -359,13 +368,7 @@ class TrackUnderThePlan(unittest.TestCase):
         run = tool(cls.work, "view", "valle/Valle_linea.txt", "valle/Valle_12-.txt", "--track", "track.gpx",
                    "-o", "route.html")
         assert run.returncode == 0, run.stderr
-        cls.driver = chromium(1400, 900)
-        cls.page = RoutePage(cls.driver, os.path.join(cls.work, "route.html"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.work)
+        cls.open_page(1400, 900)
 
     def track_pixels(self):
         """The plan's pixels of the track's colour, alone or seen through the plan: red over green,
@@ -409,7 +412,7 @@ class TrackUnderThePlan(unittest.TestCase):
         self.driver.save_screenshot(os.path.join(SHOTS, "view-track.png"))
 
 
-class LongGeneratedRoute(unittest.TestCase):
+class LongGeneratedRoute(PageOfTheClass):
     """A generated 300 km route that loops round: the plan fills its panel, names stand by their
     stations, and the screenshots show it whole and at one station."""
 
@@ -422,13 +425,7 @@ class LongGeneratedRoute(unittest.TestCase):
         subprocess.run([generator, cls.work, "300"], check=True)
         run = tool(cls.work, "view", "line.txt", "train.txt", "-o", "route.html")
         assert run.returncode == 0, run.stderr
-        cls.driver = chromium(1400, 900)
-        cls.page = RoutePage(cls.driver, os.path.join(cls.work, "route.html"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.work)
+        cls.open_page(1400, 900)
 
     def plan_fill(self):
         """How much of the panel's width and height the visible stretch takes."""
