@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "base/file_store.h"
 #include "base/platform.h"
@@ -14,6 +15,7 @@
 #include "source/file_names.h"
 #include "tool/check/compile_session.h"
 #include "tool/check/file_name_part.h"
+#include "tool/cli/import_command.h"
 #include "tool/cli/input_options.h"
 #include "tool/cli/run_inputs.h"
 #include "tool/route/cell_origins.h"
@@ -21,6 +23,9 @@
 #include "tool/view/source_view.h"
 #include "tool/view/view_data.h"
 #include "tool/view/view_page.h"
+#if SCENARIO_WITH_IMPORT
+#include "tool/import/track_outline.h"
+#endif
 
 namespace scenario {
 namespace {
@@ -31,8 +36,57 @@ timing::TimingOptions keepingTheRun() {
     return options;
 }
 
-int writePage(const ViewOptions& options, const PageData& data, std::ostream& out,
-              std::ostream& err) {
+#if SCENARIO_WITH_IMPORT
+// The outline as the page draws it: metres, and plan coordinates in decimetres, each as its
+// difference from the point before, as the plan goes.
+nlohmann::json outlineData(const std::string& file, const TrackOutline& outline) {
+    constexpr double kUnitsPerMetre = 10;
+    nlohmann::json metres = nlohmann::json::array(), xs = nlohmann::json::array(),
+                   ys = nlohmann::json::array();
+    std::int64_t lastMetre = 0, lastX = 0, lastY = 0;
+    for (const OutlinePoint& p : outline.points) {
+        const std::int64_t x = std::llround(p.first * kUnitsPerMetre);
+        const std::int64_t y = std::llround(p.second * kUnitsPerMetre);
+        metres.push_back(p.metre - lastMetre);
+        xs.push_back(x - lastX);
+        ys.push_back(y - lastY);
+        lastMetre = p.metre;
+        lastX = x;
+        lastY = y;
+    }
+    return {{"file", textFromPath(pathFromText(file).filename())},
+            {"length", outline.length},
+            {"unitsPerMetre", kUnitsPerMetre},
+            {"dm", std::move(metres)},
+            {"dx", std::move(xs)},
+            {"dy", std::move(ys)}};
+}
+#endif
+
+// The track's outline for the page, or null without --track; false after saying why it cannot
+// be had.
+bool readTrack(const ViewOptions& options, nlohmann::json& track, std::ostream& err) {
+    if (options.trackFile.empty()) return true;
+#if SCENARIO_WITH_IMPORT
+    TrackOutline outline;
+    std::string error;
+    if (!outlineOfTrack(options.trackFile, {options.from, options.to, options.relation}, outline,
+                        error)) {
+        err << fmt::format("scenario view: {}: {}; no page written\n", options.trackFile, error);
+        return false;
+    }
+    track = outlineData(options.trackFile, outline);
+    return true;
+#else
+    (void)track;
+    err << "scenario view: --track is " << kWithoutImport << '\n';
+    return false;
+#endif
+}
+
+int writePage(const ViewOptions& options, PageData data, const nlohmann::json& track,
+              std::ostream& out, std::ostream& err) {
+    if (!track.is_null()) data.set("track", track);
     try {
         writeWholeFile(pathFromText(options.outFile), viewPage(data.text()));
     } catch (const std::exception& failure) {
@@ -43,7 +97,8 @@ int writePage(const ViewOptions& options, const PageData& data, std::ostream& ou
     return kExitClean;
 }
 
-int viewFiles(const ViewOptions& options, std::ostream& out, std::ostream& err) {
+int viewFiles(const ViewOptions& options, const nlohmann::json& track, std::ostream& out,
+              std::ostream& err) {
     const std::optional<ScenarioFiles> read =
         readCommandFiles("view", options.inputs[0], options.scenarioName, options.trainNumber, err);
     if (!read) return kExitFileFailure;
@@ -65,10 +120,11 @@ int viewFiles(const ViewOptions& options, std::ostream& out, std::ostream& err) 
     input.stations = &files.table;
     const PlanTexts plan = planTexts(routeFrom(files).plan);
     input.plan = &plan;
-    return writePage(options, viewData(input), out, err);
+    return writePage(options, viewData(input), track, out, err);
 }
 
-int viewSources(const ViewOptions& options, std::ostream& out, std::ostream& err) {
+int viewSources(const ViewOptions& options, const nlohmann::json& track, std::ostream& out,
+                std::ostream& err) {
     const std::string& lineFile = options.inputs[0];
     const std::string& trainFile = options.inputs[1];
     const std::optional<std::string> line = readWholeFile(pathFromText(lineFile));
@@ -77,13 +133,13 @@ int viewSources(const ViewOptions& options, std::ostream& out, std::ostream& err
         err << fmt::format("scenario view: cannot read {}\n", line ? trainFile : lineFile);
         return kExitFileFailure;
     }
-    const SourceView view = viewOfSources(lineFile, trainFile, *line, *train, options.scenarioName,
-                                          options.trainNumber, "view", options.stockFile);
+    SourceView view = viewOfSources(lineFile, trainFile, *line, *train, options.scenarioName,
+                                    options.trainNumber, "view", options.stockFile);
     if (!view.stockError.empty()) {
         err << fmt::format("scenario view: {}\n", view.stockError);
         return kExitFileFailure;
     }
-    const int written = writePage(options, view.data, out, err);
+    const int written = writePage(options, std::move(view.data), track, out, err);
     return written != kExitClean ? written : view.status;
 }
 
@@ -103,15 +159,23 @@ void declareViewOptions(CLI::App& command, ViewOptions& options) {
     command.add_option("-o,--output", options.outFile, "The HTML file to write")->required();
     addStockOption(command, options.stockFile,
                    "Stock file (JSON) for the fastest run, as scenario timing reads it");
+    CLI::Option* track = command.add_option(
+        "--track", options.trackFile,
+        "A GPX, GeoJSON or OpenStreetMap track drawn under the plan, aligned as scenario\n"
+        "import aligns them");
+    for (CLI::Option* path : addOsmPathOptions(command, options.from, options.to, options.relation))
+        path->needs(track);
     command.footer(
         "Exit status: 0 written; from sources 1 data error, 3 stamp slot taken, 4 no route\n"
         "length (the page is written all the same, with the diagnostics); 2 a file cannot be\n"
-        "read, decoded or written, or a usage error.");
+        "read, decoded or written (the track too), or a usage error.");
 }
 
 int runViewCommand(const ViewOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.inputs.size() == 2) return viewSources(options, out, err);
-    return viewFiles(options, out, err);
+    nlohmann::json track;
+    if (!readTrack(options, track, err)) return kExitFileFailure;
+    if (options.inputs.size() == 2) return viewSources(options, track, out, err);
+    return viewFiles(options, track, out, err);
 }
 
 }  // namespace scenario

@@ -16,6 +16,11 @@ struct ViewOptions {
     std::string trainNumber;
     std::string outFile;
     std::optional<std::string> stockFile;  // else NAME_NUMBER.stock.json beside the inputs
+    // A track file drawn under the plan, and its path through OpenStreetMap data.
+    std::string trackFile;
+    std::string from;
+    std::string to;
+    std::string relation;
 };
 
 void declareViewOptions(CLI::App& command, ViewOptions& options);

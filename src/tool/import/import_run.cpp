@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -19,62 +17,59 @@
 #include "report/exit_status.h"
 #include "source/file_names.h"
 #include "tool/check/compile_session.h"
+#include "tool/check/timetable_warnings.h"
 #include "tool/import/elevation_source.h"
 #include "tool/import/fidelity.h"
-#include "tool/import/geojson_reader.h"
-#include "tool/import/gpx_reader.h"
-#include "tool/import/osm_reader.h"
 #include "tool/import/source_texts.h"
+#include "tool/import/timetable_choice.h"
+#include "tool/import/track_file.h"
 
 namespace scenario {
 namespace {
-
-constexpr std::int32_t kLongestRoute = 1000000;
-
-bool readTrackFile(const ImportOptions& options, TrackInput& track, std::string& error) {
-    const std::string& path = options.track;
-    std::ifstream in(pathFromText(path), std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    char head[1024] = {};
-    in.read(head, sizeof head);
-    if (looksLikeOsm(path, std::string_view(head, static_cast<std::size_t>(in.gcount()))))
-        return readOsm(path, {options.from, options.to, options.relation}, track, error);
-    in.clear();
-    in.seekg(0);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t start = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    const bool json = start != std::string::npos && (bytes[start] == '{' || bytes[start] == '[');
-    return json ? readGeoJson(bytes, track, error) : readGpx(bytes, track, error);
-}
 
 std::string originName(const std::string& path) {
     std::vector<std::string> ignored;
     return stationName(textFromPath(pathFromText(path).filename()), ignored);
 }
 
+// "ALFA 8:00:00, BETA 8:12:00": where the train starts and ends, and when.
+std::string timetableText(const ImportedLine& line) {
+    std::string text;
+    const std::size_t count = std::min(line.times.size(), line.stations.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && i + 1 < count) continue;
+        text += fmt::format("{}{} {}", i > 0 ? ", " : "",
+                            utf8FromWindows1252(line.stations[i].name), clockText(line.times[i]));
+    }
+    return text;
+}
+
 void printReport(std::ostream& out, const ImportOptions& options, const ImportedLine& line,
-                 const PlaneTrack& track, const CurveChoice& curves, const Fidelity& f,
-                 const std::vector<std::string>& notes, const std::vector<std::string>& files) {
+                 const StockChoice& stock, const PlaneTrack& track, const CurveChoice& curves,
+                 const Fidelity& f, const std::vector<std::string>& notes,
+                 const std::vector<std::string>& files) {
     const std::map<std::string, std::size_t> records = {{"curve", line.curves.size()},
                                                         {"gradient", line.profile.gradients.size()},
                                                         {"tunnel", line.profile.tunnels.size()},
                                                         {"station", line.stations.size()},
                                                         {"speed", line.speeds.size()}};
     if (options.json) {
-        nlohmann::json report = {{"files", files},
-                                 {"maxDeviation", f.maxDeviation},
-                                 {"meanDeviation", f.meanDeviation},
-                                 {"maxDeviationAt", f.maxDeviationAt},
-                                 {"planStretch", f.planStretch},
-                                 {"trackLength", track.length},
-                                 {"routeLength", track.routeLength},
-                                 {"flat", line.flat},
-                                 {"noisy", curves.noisy},
-                                 {"records", records},
-                                 {"notes", notes}};
+        nlohmann::json report = {
+            {"files", files},
+            {"maxDeviation", f.maxDeviation},
+            {"meanDeviation", f.meanDeviation},
+            {"maxDeviationAt", f.maxDeviationAt},
+            {"planStretch", f.planStretch},
+            {"trackLength", track.length},
+            {"routeLength", track.routeLength},
+            {"flat", line.flat},
+            {"noisy", curves.noisy},
+            {"records", records},
+            {"timetable",
+             {{"times", line.times},
+              {"margin", line.margin},
+              {"stock", stock.file.empty() ? nlohmann::json() : nlohmann::json(stock.file)}}},
+            {"notes", notes}};
         report["elevationMaxError"] =
             line.flat ? nlohmann::json() : nlohmann::json(f.elevationMaxError);
         report["elevationRms"] = line.flat ? nlohmann::json() : nlohmann::json(f.elevationRms);
@@ -99,19 +94,24 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
     out << fmt::format("records: {} curve, {} gradient, {} tunnel, {} station\n",
                        records.at("curve"), records.at("gradient"), records.at("tunnel"),
                        records.at("station"));
+    out << fmt::format("timetable: {}; each section's fastest run plus {:g} % ({})\n",
+                       timetableText(line), line.margin,
+                       stock.file.empty() ? "the default stock" : "stock " + stock.file);
     for (const std::string& note : notes) out << "note: " << note << '\n';
 }
 
 }  // namespace
 
-int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+int runImport(const ImportOptions& options, const StockChoice& stock, std::ostream& out,
+              std::ostream& err) {
     const auto refuse = [&](const std::string& message) {
         err << "scenario import: " << options.track << ": " << message << "; nothing written\n";
         return kExitFileFailure;
     };
     TrackInput input;
     std::string error;
-    if (!readTrackFile(options, input, error)) return refuse(error);
+    if (!readTrackFile(options.track, {options.from, options.to, options.relation}, input, error))
+        return refuse(error);
     const LineProjection projection = LineProjection::centredOn(input.segments);
     PlaneTrack track;
     if (!buildPlaneTrack(input, projection, track, error)) return refuse(error);
@@ -120,9 +120,6 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     if (!options.demDirectory.empty() &&
         !heightsFromTiles(options.demDirectory, projection, track, error))
         return refuse(error);
-    if (track.routeLength > kLongestRoute)
-        return refuse(fmt::format("the track is {} m long, beyond the {} m a route may be",
-                                  track.routeLength, kLongestRoute));
     ImportedLine line;
     line.origin = originName(options.track);
     line.routeLength = track.routeLength;
@@ -136,21 +133,34 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     StationChoice stations;
     if (!chooseStations(input, projection, track, stations, error)) return refuse(error);
     line.stations = stations.stations;
+    line.clock = options.clock;
+    line.margin = options.margin;
 
     ScenarioBuild build;
     build.scenarioName = options.scenarioName;
     build.trainNumber = options.trainNumber;
     const ScenarioIdentity names = build.identity();
     const std::string lineText = importedLineSource(line);
-    const std::string trainText = importedTrainSource(line, options.trainNumber);
-    const CompileSession checked = compileSession(build, lineText, trainText);
-    if (checked.outcome.status != kExitClean || !build.errors.empty() ||
-        !checked.warnings.empty()) {
+    const auto checkedClean = [&](const std::string& trainText) {
+        build = ScenarioBuild();
+        build.scenarioName = names.scenarioName;
+        build.trainNumber = names.trainNumber;
+        const CompileSession checked = compileSession(build, lineText, trainText);
+        if (checked.outcome.status == kExitClean && build.errors.empty() &&
+            checked.warnings.empty())
+            return true;
         for (const Diagnostic& d : build.errors) err << diagnosticText(d, d.location.file) << '\n';
         for (const Diagnostic& d : checked.warnings)
             err << diagnosticText(d, d.location.file) << '\n';
+        return false;
+    };
+    // The timetable is timed over the line compiled with its stations, then written in.
+    if (!checkedClean(importedTrainSource(line, options.trainNumber)))
         return refuse("the files made from it do not check clean");
-    }
+    if (!chooseTimetable(build, {stock.stock, options.margin, options.clock}, line.times, error))
+        return refuse(error);
+    const std::string trainText = importedTrainSource(line, options.trainNumber);
+    if (!checkedClean(trainText)) return refuse("the files made from it do not check clean");
     const Fidelity fidelity = measureFidelity(build, track, curves.frame, line.profile.startHeight);
 
     std::vector<std::string> files;
@@ -168,7 +178,7 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     }
     std::vector<std::string> notes = track.warnings;
     notes.insert(notes.end(), stations.notes.begin(), stations.notes.end());
-    printReport(out, options, line, track, curves, fidelity, notes, files);
+    printReport(out, options, line, stock, track, curves, fidelity, notes, files);
     return kExitClean;
 }
 

@@ -94,8 +94,10 @@ bool buildPlaneTrack(const TrackInput& input, const LineProjection& projection, 
     track.length = along.back();
     track.hasElevation = allHeights;
     const double routeLength = std::round(track.length);
-    if (routeLength > std::numeric_limits<std::int32_t>::max() / 2) {
-        error = fmt::format("the track is {:.0f} m long, far beyond the format", track.length);
+    // Before the metres are laid out: a track round the globe would take gigabytes.
+    if (routeLength > kLongestRoute) {
+        error = fmt::format("the track is {:.0f} m long, beyond the {} m a route may be",
+                            routeLength, kLongestRoute);
         return false;
     }
     track.routeLength = static_cast<std::int32_t>(routeLength);

@@ -12,6 +12,8 @@ namespace scenario {
 
 // Segments further apart than this are refused; closer ones are joined by a straight.
 inline constexpr double kLongestJoinedGap = 500;
+// The longest route the line file's positions reach, m.
+inline constexpr std::int32_t kLongestRoute = 1000000;
 
 class LineProjection {
   public:
@@ -48,8 +50,8 @@ struct PlaneTrack {
     std::vector<std::string> warnings;
 };
 
-// False with `error` set for a track of fewer than two distinct points or with segments too far
-// apart; the route may still be too long for the format, which the caller tests.
+// False with `error` set for a track of fewer than two distinct points, with segments too far
+// apart, or longer than a route may be.
 bool buildPlaneTrack(const TrackInput& input, const LineProjection& projection, PlaneTrack& track,
                      std::string& error);
 

@@ -3,16 +3,11 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "compiler/model_constants.h"
+#include "tool/import/timetable_choice.h"
 
 namespace scenario {
 namespace {
-
-constexpr double kTimetableMargin = 1.07;  // running time over the speed limit, plus 7 per cent
-constexpr int kStartHour = 8;
 
 void line(std::string& text, const std::string& content) {
     text.append(content).append("\r\n");
@@ -20,17 +15,6 @@ void line(std::string& text, const std::string& content) {
 
 std::string clockFields(std::int64_t seconds) {
     return fmt::format("{},{:>2},{:>2}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
-
-// Seconds to run from metre a to metre b at the limits, plus the margin.
-double runningSeconds(const std::vector<SpeedLimit>& limits, std::int32_t a, std::int32_t b) {
-    double seconds = 0;
-    for (std::size_t i = 0; i < limits.size(); ++i) {
-        const std::int32_t start = std::max(a, limits[i].position);
-        const std::int32_t end = i + 1 < limits.size() ? std::min(b, limits[i + 1].position) : b;
-        if (end > start) seconds += (end - start) / (limits[i].kmh / 3.6);
-    }
-    return seconds * kTimetableMargin;
 }
 
 }  // namespace
@@ -87,11 +71,13 @@ std::string importedLineSource(const ImportedLine& l) {
 std::string importedTrainSource(const ImportedLine& l, const std::string& trainNumber) {
     std::string t;
     line(t, "[generale]");
-    line(t, fmt::format("- Treno {} - orario alla velocita massima piu 7 per cento", trainNumber));
+    line(t, fmt::format("- Treno {} - orario dalla marcia piu veloce piu {:g} per cento",
+                        trainNumber, l.margin));
     line(t, "numero vetture,    3");
     line(t, "percentuale massa frenata,    110");
     line(t, "sabbia,    300");
-    line(t, fmt::format("orologio,    {}   0   0", kStartHour));
+    line(t,
+         fmt::format("orologio,    {}   {}   {}", l.clock / 3600, l.clock / 60 % 60, l.clock % 60));
     line(t, "[aderenze]");
     line(t, "aderenza,    0,   100");
     line(t, "[vel_limite]");
@@ -105,19 +91,12 @@ std::string importedTrainSource(const ImportedLine& l, const std::string& trainN
         line(t, fmt::format("velocita,    {},    {}", v.position, v.kmh));
     line(t, "[stazioni]");
     line(t, "- stazioni proiettate sul tracciato e arrotondate a 50 m");
-    std::int64_t clock = kStartHour * 3600;
     for (std::size_t i = 0; i < l.stations.size(); ++i) {
         const ImportedStation& s = l.stations[i];
         const bool firstStop = i == 0;
         const bool lastStop = i + 1 == l.stations.size() && i > 0;
-        int dwell = firstStop ? 1 : lastStop ? 0 : 30;
-        if (i > 0) {
-            const double seconds = runningSeconds(limits, l.stations[i - 1].position, s.position);
-            // Departures on the whole minute, as timetables give them.
-            clock = static_cast<std::int64_t>(
-                        std::ceil((static_cast<double>(clock) + seconds + dwell) / 60)) *
-                    60;
-        }
+        const int dwell = stationDwell(i, l.stations.size());
+        const std::int32_t clock = i < l.times.size() ? l.times[i] : l.clock;
         const char* kind = firstStop || lastStop ? "4" : "22";
         const char* groupA = firstStop || lastStop ? "1,1,0" : "0,0,0";
         const char* groupB = lastStop ? "2,1,1" : "4,1,1";

@@ -26,12 +26,18 @@ struct ImportedLine {
     std::vector<ImportedStation> stations;
     std::int32_t speed = 100;        // km/h over the whole line
     std::vector<SpeedLimit> speeds;  // from the input's tags; the line's speed when empty
+    // The timetable: each station's time (timetable_choice.h), the train's clock and the margin
+    // the times were chosen with, for the comment.
+    std::vector<std::int32_t> times;
+    std::int32_t clock = 0;
+    double margin = 0;
 };
 
 // The speed limits of the track's metres on the 50 m grid: `fallback` where a metre has none.
 std::vector<SpeedLimit> speedLimits(const std::vector<std::int16_t>& metreSpeeds, int fallback);
 
 std::string importedLineSource(const ImportedLine& line);
+// A station without a time in `line.times` takes the clock's.
 std::string importedTrainSource(const ImportedLine& line, const std::string& trainNumber);
 
 }  // namespace scenario

@@ -1,6 +1,7 @@
 # The route view in a real browser: pages written by `scenario view` are opened in headless
 # Chromium from file:// URLs and checked through the DOM, as an author would use them.
 # Usage: view_browser_test.py SCENARIO_TOOL SCREENSHOT_DIR
+import json
 import os
 import re
 import shutil
@@ -75,20 +76,29 @@ class RoutePage:
         return self.js("return [routeView.view.from, routeView.view.to]")
 
 
-class BuiltInRouteFromSources(unittest.TestCase):
+class PageOfTheClass(unittest.TestCase):
+    """The route.html that a class's setUpClass writes into its scratch folder `work`, opened
+    once for its tests."""
+
     @classmethod
-    def setUpClass(cls):
-        cls.work = tempfile.mkdtemp(prefix="route-view-")
-        tool(cls.work, "export", "--out", ".")
-        run = tool(cls.work, "view", LINE, TRAIN, "-o", "route.html")
-        assert run.returncode == 0, run.stderr
-        cls.driver = chromium()
+    def open_page(cls, *size):
+        cls.driver = chromium(*size)
         cls.page = RoutePage(cls.driver, os.path.join(cls.work, "route.html"))
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
         shutil.rmtree(cls.work)
+
+
+class BuiltInRouteFromSources(PageOfTheClass):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="route-view-")
+        tool(cls.work, "export", "--out", ".")
+        run = tool(cls.work, "view", LINE, TRAIN, "-o", "route.html")
+        assert run.returncode == 0, run.stderr
+        cls.open_page()
 
     def setUp(self):
         self.page.js("routeView.setRange(0, 1e9)")
@@ -343,7 +353,66 @@ class SourcesWithFaults(unittest.TestCase):
         self.assertTrue(any(item.startswith(hostile.decode("cp1252") + " — ") for item in listed))
 
 
-class LongGeneratedRoute(unittest.TestCase):
+class TrackUnderThePlan(PageOfTheClass):
+    """The README's example track imported, and drawn under its plan with `view --track`."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="route-view-")
+        track = os.path.join(cls.work, "track.gpx")
+        example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "import", "example_track.py")
+        subprocess.run([sys.executable, example, track], check=True)
+        run = tool(cls.work, "import", "track.gpx", "--name", "Valle", "--train", "12", "--out", "valle", "--json")
+        assert run.returncode == 0, run.stderr
+        cls.worst = json.loads(run.stdout)["maxDeviationAt"]
+        run = tool(cls.work, "view", "valle/Valle_linea.txt", "valle/Valle_12-.txt", "--track", "track.gpx",
+                   "-o", "route.html")
+        assert run.returncode == 0, run.stderr
+        cls.open_page(1400, 900)
+
+    def track_pixels(self):
+        """The plan's pixels of the track's colour, alone or seen through the plan: red over green,
+        blue over green, which no other mark of this route has."""
+        return self.page.js("""
+            const canvas = document.getElementById('plan');
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            let count = 0;
+            for (let i = 0; i < pixels.length; i += 4) {
+              const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+              if (r - g > 50 && r - b > 20 && b > g) count++;
+            }
+            return count;""")
+
+    def test_the_track_is_drawn_on_the_plan_and_named_in_the_legend(self):
+        self.page.js("routeView.setRange(0, 1e9)")
+        next_frame(self.driver)
+        self.assertEqual(console_errors(self.driver), [])
+        legend = self.driver.find_element(By.ID, "plan-legend")
+        self.assertTrue(legend.is_displayed())
+        self.assertIn("track, track.gpx", legend.text)
+        self.assertIn("plan, as compiled", legend.text)
+        self.assertGreater(self.page.js("return routeView.outline.points"), 20)
+        self.assertGreater(self.track_pixels(), 100)
+        # Aligned: near every plan point the track passes within a few pixels, 1 m is 0.4 px here.
+        for metre in range(0, 3400, 200):
+            gap = self.page.js("""
+                const [x, y] = routeView.planPoint(arguments[0]);
+                let best = Infinity;
+                for (let m = arguments[0] - 40; m <= arguments[0] + 40; m += 1) {
+                  const [u, v] = routeView.outlinePoint(Math.max(0, m));
+                  best = Math.min(best, Math.hypot(u - x, v - y));
+                }
+                return best;""", metre)
+            self.assertLess(gap, 2, metre)
+
+    def test_where_the_two_part_the_track_stands_alone(self):
+        self.page.js("routeView.setRange(arguments[0] - 150, arguments[0] + 150)", self.worst)
+        next_frame(self.driver)
+        self.assertGreater(self.track_pixels(), 100)
+        self.driver.save_screenshot(os.path.join(SHOTS, "view-track.png"))
+
+
+class LongGeneratedRoute(PageOfTheClass):
     """A generated 300 km route that loops round: the plan fills its panel, names stand by their
     stations, and the screenshots show it whole and at one station."""
 
@@ -356,13 +425,7 @@ class LongGeneratedRoute(unittest.TestCase):
         subprocess.run([generator, cls.work, "300"], check=True)
         run = tool(cls.work, "view", "line.txt", "train.txt", "-o", "route.html")
         assert run.returncode == 0, run.stderr
-        cls.driver = chromium(1400, 900)
-        cls.page = RoutePage(cls.driver, os.path.join(cls.work, "route.html"))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.work)
+        cls.open_page(1400, 900)
 
     def plan_fill(self):
         """How much of the panel's width and height the visible stretch takes."""

@@ -20,7 +20,7 @@ export function prepare(canvas, cssHeight) {
 }
 
 // What the last frame drew, for the browser tests to read.
-export const drawn = { labels: [], offPlotArrows: [], planLabels: [] };
+export const drawn = { labels: [], offPlotArrows: [], planLabels: [], outline: null };
 
 // Places labels left to right by priority: a label is drawn only where it covers none before.
 export function labelPlacer() {

@@ -8,6 +8,7 @@ import { drawn } from "./canvas.js";
 import { stations, objects, plan } from "./decode.js";
 import { rows, drawTrack, rowAt, objectNear, objectTooltip } from "./track.js";
 import { drawPlan, planMetreAt, planPoint } from "./plan.js";
+import { outlineAt, showLegend } from "./outline.js";
 import { showDetails, fillPanel } from "./panel.js";
 import { runText } from "./chart.js";
 import { km } from "./format.js";
@@ -21,6 +22,7 @@ const api = {
   get drawnLabels() { return drawn.labels; },
   get offPlotArrows() { return drawn.offPlotArrows; },
   get planLabels() { return drawn.planLabels; },
+  get outline() { return drawn.outline; },
 };
 window.routeView = api;
 
@@ -119,12 +121,15 @@ planCanvas.addEventListener("mouseleave", leave, { signal: listeners.signal });
 document.getElementById("whole").addEventListener("click", () => setRange(0, routeLength), { signal: listeners.signal });
 
 fillPanel();
+showLegend();
 document.getElementById("title").textContent = data.title;
 document.title = data.title + " — route view";
 api.setRange = setRange;
 api.hoverAt = hoverAt;
 api.xOf = xOf;
 api.planPoint = planPoint;
+// Where the track's point at a metre was last drawn, in the plan canvas's pixels.
+api.outlinePoint = (m) => drawn.outline.at(...outlineAt(m));
 window.addEventListener("resize", schedule, { signal: listeners.signal });
 
 // New data drawn in place of this: this drawing's listeners dropped, the lists emptied, and the

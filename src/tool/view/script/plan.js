@@ -3,6 +3,7 @@
 import { view, visible, tickStep } from "./axis.js";
 import { prepare, labelPlacer, marker, categoryRank, drawn } from "./canvas.js";
 import { plan, planLevels, stations, tunnels } from "./decode.js";
+import { outline, drawOutline } from "./outline.js";
 
 // The plan point at a route metre, between the samples.
 export function planAt(m) {
@@ -148,8 +149,13 @@ export function drawPlan(planCanvas) {
     g.strokeStyle = "#d5d5d5"; g.lineWidth = 1.5;
     stroke(planLevelFor(0, n - 1), 0, n - 1);
   }
+  // The source track under the plan, which lets it show through: where the two part, it stands
+  // alone.
+  drawOutline(g, at, view.from, view.to);
   g.strokeStyle = "#333"; g.lineWidth = view.to - view.from > 50000 ? 1.2 : 2.5;
+  g.globalAlpha = outline ? 0.6 : 1;
   stroke(level, first, last);
+  g.globalAlpha = 1;
   g.strokeStyle = "#a0522d"; g.lineWidth = 5; g.globalAlpha = 0.6;
   for (const t of tunnels) {
     if (t.to < view.from || t.pos > view.to) continue;
