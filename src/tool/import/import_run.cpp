@@ -5,11 +5,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <nlohmann/json.hpp>
 
 #include "base/file_store.h"
@@ -31,7 +33,10 @@ namespace {
 
 constexpr std::int32_t kLongestRoute = 1000000;
 
-bool readTrackFile(const ImportOptions& options, TrackInput& track, std::string& error) {
+// The track on the plane: GPX is read in pieces and each point taken in as it comes; GeoJSON
+// and OpenStreetMap data are read whole first.
+bool readTrack(const ImportOptions& options, TrackInput& input, PlaneTrack& track,
+               LineProjection& projection, std::string& error) {
     const std::string& path = options.track;
     std::ifstream in(pathFromText(path), std::ios::binary);
     if (!in) {
@@ -41,13 +46,23 @@ bool readTrackFile(const ImportOptions& options, TrackInput& track, std::string&
     char head[1024] = {};
     in.read(head, sizeof head);
     if (looksLikeOsm(path, std::string_view(head, static_cast<std::size_t>(in.gcount()))))
-        return readOsm(path, {options.from, options.to, options.relation}, track, error);
+        return readOsm(path, {options.from, options.to, options.relation}, input, error) &&
+               buildPlaneTrack(input, kLongestRoute, track, projection, error);
     in.clear();
     in.seekg(0);
+    char first = 0;
+    while (in.get(first) && first != 0 && std::strchr(" \t\r\n\xEF\xBB\xBF", first) != nullptr) {
+    }
+    in.clear();
+    in.seekg(0);
+    if (first != '{' && first != '[') {
+        TrackBuilder builder(kLongestRoute);
+        return readGpx(in, builder, input.places, error) &&
+               builder.finish(track, projection, error);
+    }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t start = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    const bool json = start != std::string::npos && (bytes[start] == '{' || bytes[start] == '[');
-    return json ? readGeoJson(bytes, track, error) : readGpx(bytes, track, error);
+    return readGeoJson(bytes, input, error) &&
+           buildPlaneTrack(input, kLongestRoute, track, projection, error);
 }
 
 std::string originName(const std::string& path) {
@@ -55,8 +70,16 @@ std::string originName(const std::string& path) {
     return stationName(textFromPath(pathFromText(path).filename()), ignored);
 }
 
+// Where the plan starts on the globe, and its heading from grid north on the line's projection.
+nlohmann::json planStart(const LineProjection& projection, const PlanFrame& frame) {
+    double lat = 0, lon = 0;
+    projection.toGeo(frame.originEast, frame.originNorth, lat, lon);
+    return {{"lat", lat}, {"lon", lon}, {"bearing", frame.bearing * 180 / std::numbers::pi}};
+}
+
 void printReport(std::ostream& out, const ImportOptions& options, const ImportedLine& line,
-                 const PlaneTrack& track, const CurveChoice& curves, const Fidelity& f,
+                 const LineProjection& projection, const PlaneTrack& track,
+                 const CurveChoice& curves, const Fidelity& f,
                  const std::vector<std::string>& notes, const std::vector<std::string>& files) {
     const std::map<std::string, std::size_t> records = {{"curve", line.curves.size()},
                                                         {"gradient", line.profile.gradients.size()},
@@ -73,6 +96,7 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
                                  {"routeLength", track.routeLength},
                                  {"flat", line.flat},
                                  {"noisy", curves.noisy},
+                                 {"planStart", planStart(projection, curves.frame)},
                                  {"records", records},
                                  {"notes", notes}};
         report["elevationMaxError"] =
@@ -85,9 +109,9 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
     out << fmt::format("track {:.1f} m along the geodesics, route {} m\n", track.length,
                        track.routeLength);
     out << fmt::format(
-        "plan off the track: max {:.2f} m at plan metre {}, mean {:.2f} m; route metre {} lies "
+        "plan off the {}: max {:.2f} m at plan metre {}, mean {:.2f} m; route metre {} lies "
         "{:.1f} m along the drawn plan\n",
-        f.maxDeviation, f.maxDeviationAt, f.meanDeviation, track.routeLength, f.planStretch);
+        curves.noisy ? "smoothed track" : "track", f.maxDeviation, f.maxDeviationAt, f.meanDeviation, track.routeLength, f.planStretch);
     if (curves.noisy)
         out << fmt::format("the points scatter: smoothed over {} m either side\n",
                            curves.smoothing);
@@ -110,19 +134,18 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
         return kExitFileFailure;
     };
     TrackInput input;
-    std::string error;
-    if (!readTrackFile(options, input, error)) return refuse(error);
-    const LineProjection projection = LineProjection::centredOn(input.segments);
     PlaneTrack track;
-    if (!buildPlaneTrack(input, projection, track, error)) return refuse(error);
+    LineProjection projection(0, 0);
+    std::string error;
+    if (!readTrack(options, input, track, projection, error)) return refuse(error);
+    if (track.routeLength > kLongestRoute)
+        return refuse(fmt::format("the track is {} m long, beyond the {} m a route may be",
+                                  track.routeLength, kLongestRoute));
     if (!options.elevationTable.empty() && !heightsFromTable(options.elevationTable, track, error))
         return refuse(error);
     if (!options.demDirectory.empty() &&
         !heightsFromTiles(options.demDirectory, projection, track, error))
         return refuse(error);
-    if (track.routeLength > kLongestRoute)
-        return refuse(fmt::format("the track is {} m long, beyond the {} m a route may be",
-                                  track.routeLength, kLongestRoute));
     ImportedLine line;
     line.origin = originName(options.track);
     line.routeLength = track.routeLength;
@@ -151,7 +174,7 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
             err << diagnosticText(d, d.location.file) << '\n';
         return refuse("the files made from it do not check clean");
     }
-    const Fidelity fidelity = measureFidelity(build, track, curves.frame, line.profile.startHeight);
+    const Fidelity fidelity = measureFidelity(build, track, curves, line.profile.startHeight);
 
     std::vector<std::string> files;
     try {
@@ -168,7 +191,7 @@ int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     }
     std::vector<std::string> notes = track.warnings;
     notes.insert(notes.end(), stations.notes.begin(), stations.notes.end());
-    printReport(out, options, line, track, curves, fidelity, notes, files);
+    printReport(out, options, line, projection, track, curves, fidelity, notes, files);
     return kExitClean;
 }
 
