@@ -29,6 +29,14 @@ struct SmoothTrack {
     std::vector<double> first, second, heading, curvature;
 };
 
+// The fits of both coordinates, kept between the smoothings of one track.
+struct FitBuffers {
+    std::vector<LocalFit> first, second;
+};
+
+// An angle's difference brought into -pi .. pi.
+double turn(double angle) { return angle - 2 * kPi * std::round(angle / (2 * kPi)); }
+
 double curvatureOf(const LocalFit& a, const LocalFit& b) {
     const double speed2 = a.slope * a.slope + b.slope * b.slope;
     return speed2 == 0 ? 0 : (b.slope * a.second - a.slope * b.second) / std::pow(speed2, 1.5);
@@ -64,34 +72,35 @@ void fitLine(const std::vector<double>& first, const std::vector<double>& second
             (s.first[i] - meanFirst) * alongFirst + (s.second[i] - meanSecond) * alongSecond;
         s.first[i] = meanFirst + along * alongFirst;
         s.second[i] = meanSecond + along * alongSecond;
-        s.heading[i] += std::remainder(heading - s.heading[i], 2 * kPi);
+        s.heading[i] += turn(heading - s.heading[i]);
         s.curvature[i] = 0;
     }
 }
 
-SmoothTrack smooth(const std::vector<double>& first, const std::vector<double>& second,
-                   std::int32_t w, bool fromHeadings) {
-    SmoothTrack s;
+void smooth(const std::vector<double>& first, const std::vector<double>& second, std::int32_t w,
+            bool fromHeadings, FitBuffers& fits, SmoothTrack& s) {
     const std::size_t n = first.size();
     s.first.resize(n);
     s.second.resize(n);
     s.heading.resize(n);
     s.curvature.resize(n);
     {
-        const std::vector<LocalFit> a = fitAlong(first, w);
-        const std::vector<LocalFit> b = fitAlong(second, w);
+        fitAlong(first, w, fits.first);
+        fitAlong(second, w, fits.second);
+        const std::vector<LocalFit>& a = fits.first;
+        const std::vector<LocalFit>& b = fits.second;
         double previous = 0;
         for (std::size_t i = 0; i < n; ++i) {
             s.first[i] = a[i].value;
             s.second[i] = b[i].value;
             // Clockwise from the second axis, unwrapped along the track.
             double heading = std::atan2(a[i].slope, b[i].slope);
-            if (i > 0) heading = previous + std::remainder(heading - previous, 2 * kPi);
+            if (i > 0) heading = previous + turn(heading - previous);
             s.heading[i] = previous = heading;
             s.curvature[i] = curvatureOf(a[i], b[i]);
         }
     }
-    if (!fromHeadings) return s;
+    if (!fromHeadings) return;
     // On scattered points, the curvature as the heading's change over the window, per metre of
     // the smoothed track: the fit's second derivative would carry ten times the scatter.
     std::vector<double> along(n, 0.0);
@@ -109,7 +118,7 @@ SmoothTrack smooth(const std::vector<double>& first, const std::vector<double>& 
         const double span = along[hi] - along[lo];
         s.curvature[i] = span > 0 ? (s.heading[hi] - s.heading[lo]) / span : 0;
     }
-    if (!longEnough) return s;
+    if (!longEnough) return;
     // A metre of scattered points is shorter on the smoothed track.
     const double startStep = (along[2 * half] - along[half]) / static_cast<double>(half);
     const double endStep =
@@ -126,19 +135,20 @@ SmoothTrack smooth(const std::vector<double>& first, const std::vector<double>& 
         s.first[i] = s.first[i - 1] + std::sin(h) * endStep;
         s.second[i] = s.second[i - 1] + std::cos(h) * endStep;
     }
-    return s;
 }
 
 // Where a fit over kWideWindow either side curves less than kStraightStretch, the track is
 // taken for a straight: one line through all the points of that stretch replaces the smoothed
 // track there, so that neither the scatter nor a slightly wrong start heading makes curves.
 void straighten(const std::vector<double>& first, const std::vector<double>& second,
-                SmoothTrack& s) {
+                FitBuffers& fits, SmoothTrack& s) {
     const std::size_t n = first.size();
     std::vector<std::uint8_t> straight(n, 0);
     {
-        const std::vector<LocalFit> a = fitAlong(first, kWideWindow);
-        const std::vector<LocalFit> b = fitAlong(second, kWideWindow);
+        fitAlong(first, kWideWindow, fits.first);
+        fitAlong(second, kWideWindow, fits.second);
+        const std::vector<LocalFit>& a = fits.first;
+        const std::vector<LocalFit>& b = fits.second;
         const auto half = static_cast<std::size_t>(kWideWindow);
         const bool longEnough = n > 2 * half + 1;
         for (std::size_t i = 0; i < n; ++i) {
@@ -200,14 +210,16 @@ void PlanFrame::toPlan(double east, double north, double& first, double& second)
 CurveChoice chooseCurves(const PlaneTrack& track) {
     CurveChoice choice;
     const std::size_t n = track.east.size();
-    SmoothTrack s = smooth(track.east, track.north, kNarrowWindow, false);
+    FitBuffers fits;
+    SmoothTrack s;
+    smooth(track.east, track.north, kNarrowWindow, false, fits, s);
     choice.smoothing = kNarrowWindow;
     if (scatter(track.east, track.north, s) > kNoisyScatter) {
-        s = smooth(track.east, track.north, kFollowWindow, true);
+        smooth(track.east, track.north, kFollowWindow, true, fits, s);
         choice.noisy = true;
         choice.smoothing = kFollowWindow;
     }
-    straighten(track.east, track.north, s);
+    straighten(track.east, track.north, fits, s);
     // The plan starts on the smoothed start, along the smoothed start heading.
     choice.frame = {s.first[0], s.second[0], s.heading[0]};
     for (std::size_t i = 0; i < n; ++i) {
@@ -251,7 +263,7 @@ CurveChoice chooseCurves(const PlaneTrack& track) {
         const double d1 = second1 - second2;
         const double stepLength = length(d0, d1);
         const double planHeading = std::atan2(d0, d1);
-        const double headingError = std::remainder(s.heading[j] - planHeading, 2 * kPi);
+        const double headingError = turn(s.heading[j] - planHeading);
         const double offset = (s.first[j] - first1) * std::cos(s.heading[j]) -
                               (s.second[j] - second1) * std::sin(s.heading[j]);
         const double wanted =

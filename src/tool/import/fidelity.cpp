@@ -11,7 +11,7 @@
 namespace scenario {
 namespace {
 
-constexpr std::size_t kLookAhead = 60;  // m of track
+constexpr std::size_t kLookAhead = 8;  // m of track
 
 }  // namespace
 
@@ -19,14 +19,17 @@ Fidelity measureFidelity(const ScenarioBuild& build, const PlaneTrack& track,
                          const CurveChoice& curves, double startHeight) {
     Fidelity f;
     const std::size_t n = track.east.size();
-    std::vector<double> first = curves.followedFirst;
-    std::vector<double> second = curves.followedSecond;
-    if (first.size() != n) {
-        first.resize(n);
-        second.resize(n);
+    std::vector<double> projectedFirst, projectedSecond;
+    const bool followed = curves.followedFirst.size() == n;
+    if (!followed) {
+        projectedFirst.resize(n);
+        projectedSecond.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            curves.frame.toPlan(track.east[i], track.north[i], first[i], second[i]);
+            curves.frame.toPlan(track.east[i], track.north[i], projectedFirst[i],
+                                projectedSecond[i]);
     }
+    const std::vector<double>& first = followed ? curves.followedFirst : projectedFirst;
+    const std::vector<double>& second = followed ? curves.followedSecond : projectedSecond;
     const auto distance2 = [&](std::size_t k, double a, double b) {
         return (first[k] - a) * (first[k] - a) + (second[k] - b) * (second[k] - b);
     };
@@ -50,8 +53,9 @@ Fidelity measureFidelity(const ScenarioBuild& build, const PlaneTrack& track,
     std::int32_t counted = 0;
     for (std::int32_t m = 0; m <= track.routeLength && m <= plan.upperBound() - 2; ++m) {
         const double a = plan.first(m), b = plan.second(m);
-        // Scattered points zigzag, so the nearest one is looked for over the next stretch,
-        // not only the next point.
+        // Points a little scattered zigzag, so the nearest one is looked for over the next
+        // metres, not only the next point; on points scattered more, the smoothed track is
+        // measured against, which does not zigzag.
         double nearest = distance2(k, a, b);
         for (std::size_t next = k + 1; next < std::min(n, k + kLookAhead); ++next) {
             const double d = distance2(next, a, b);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <numbers>
 #include <nlohmann/json.hpp>
@@ -129,6 +130,11 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
 }  // namespace
 
 int runImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+    // A long route's arrays of a metre each are made and dropped several times over: kept in the
+    // heap instead of returned to the system, they are not faulted in afresh each time (a tenth
+    // of a 1000 km import's time).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const auto refuse = [&](const std::string& message) {
         err << "scenario import: " << options.track << ": " << message << "; nothing written\n";
         return kExitFileFailure;

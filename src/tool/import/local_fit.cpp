@@ -48,11 +48,17 @@ LocalFit solve(const std::array<double, 5>& s, const std::array<double, 3>& t) {
     return {out[0], out[1], 2 * out[2]};
 }
 
+// A whole window is symmetric, so its odd power sums vanish and the equations part.
+LocalFit solveWhole(const std::array<double, 5>& s, const std::array<double, 3>& t) {
+    const double d = s[0] * s[4] - s[2] * s[2];
+    return {(s[4] * t[0] - s[2] * t[2]) / d, t[1] / s[2], 2 * (s[0] * t[2] - s[2] * t[0]) / d};
+}
+
 }  // namespace
 
-std::vector<LocalFit> fitAlong(const std::vector<double>& values, std::int32_t w) {
+void fitAlong(const std::vector<double>& values, std::int32_t w, std::vector<LocalFit>& fits) {
     const std::size_t n = values.size();
-    std::vector<LocalFit> fits(n);
+    fits.resize(n);
     const auto half = static_cast<std::int64_t>(w);
     const auto last = static_cast<std::int64_t>(n) - 1;
     const std::array<double, 5> whole = powerSums(-half, half);
@@ -83,12 +89,11 @@ std::vector<LocalFit> fitAlong(const std::vector<double>& values, std::int32_t w
             const auto d = static_cast<double>(i - base);
             const std::array<double, 3> t = {t0, t1x - d * t0, t2x - 2 * d * t1x + d * d * t0};
             const bool cut = to - from < 2 * half;
-            LocalFit fit = solve(cut ? powerSums(from - i, to - i) : whole, t);
+            LocalFit fit = cut ? solve(powerSums(from - i, to - i), t) : solveWhole(whole, t);
             fit.value += reference;
             fits[static_cast<std::size_t>(i)] = fit;
         }
     }
-    return fits;
 }
 
 }  // namespace scenario

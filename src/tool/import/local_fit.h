@@ -13,8 +13,9 @@ struct LocalFit {
     double second = 0;  // the second derivative, per square metre
 };
 
-// The fit of values[i - w .. i + w] (cut at the ends) about each i. A quadratic keeps an arc's
+// The fit of values[i - w .. i + w] (cut at the ends) about each i, into `fits` (resized; a
+// buffer kept between calls spares a long route's page faults). A quadratic keeps an arc's
 // radius where a moving average would shrink it.
-std::vector<LocalFit> fitAlong(const std::vector<double>& values, std::int32_t w);
+void fitAlong(const std::vector<double>& values, std::int32_t w, std::vector<LocalFit>& fits);
 
 }  // namespace scenario
