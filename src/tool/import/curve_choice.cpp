@@ -23,6 +23,7 @@ constexpr std::int32_t kNarrowWindow = 20;
 constexpr std::int32_t kFollowWindow = 100;
 constexpr std::int32_t kWideWindow = 500;
 constexpr std::int32_t kShortestStraight = 200;
+constexpr double kStraightTolerance = 0.5;  // m
 constexpr double kNoisyStraightThreshold = 0.00007;
 
 struct SmoothTrack {
@@ -43,9 +44,10 @@ double curvatureOf(const LocalFit& a, const LocalFit& b) {
 }
 
 // The line through the points lo .. hi - 1 along their principal axis; the smoothed metres
-// there move onto it, straight ahead.
+// there move onto it, straight ahead, unless one lies further than `tolerance` from it: then
+// the stretch hides a curve the wide fit could not see (a short one, or one at an end).
 void fitLine(const std::vector<double>& first, const std::vector<double>& second, std::size_t lo,
-             std::size_t hi, SmoothTrack& s) {
+             std::size_t hi, double tolerance, SmoothTrack& s) {
     double meanFirst = 0, meanSecond = 0;
     for (std::size_t i = lo; i < hi; ++i) {
         meanFirst += first[i];
@@ -67,6 +69,10 @@ void fitLine(const std::vector<double>& first, const std::vector<double>& second
         0)
         heading += kPi;
     const double alongFirst = std::sin(heading), alongSecond = std::cos(heading);
+    for (std::size_t i = lo; i < hi; ++i)
+        if (std::abs((s.first[i] - meanFirst) * alongSecond -
+                     (s.second[i] - meanSecond) * alongFirst) > tolerance)
+            return;
     for (std::size_t i = lo; i < hi; ++i) {
         const double along =
             (s.first[i] - meanFirst) * alongFirst + (s.second[i] - meanSecond) * alongSecond;
@@ -141,7 +147,7 @@ void smooth(const std::vector<double>& first, const std::vector<double>& second,
 // taken for a straight: one line through all the points of that stretch replaces the smoothed
 // track there, so that neither the scatter nor a slightly wrong start heading makes curves.
 void straighten(const std::vector<double>& first, const std::vector<double>& second,
-                FitBuffers& fits, SmoothTrack& s) {
+                double tolerance, FitBuffers& fits, SmoothTrack& s) {
     const std::size_t n = first.size();
     std::vector<std::uint8_t> straight(n, 0);
     {
@@ -170,7 +176,7 @@ void straighten(const std::vector<double>& first, const std::vector<double>& sec
     for (std::size_t lo = 0; lo < n;) {
         std::size_t hi = lo;
         while (hi < n && straight[hi] != 0) ++hi;
-        if (hi - lo > static_cast<std::size_t>(kShortestStraight)) fitLine(first, second, lo, hi, s);
+        if (hi - lo > static_cast<std::size_t>(kShortestStraight)) fitLine(first, second, lo, hi, tolerance, s);
         lo = hi + 1;
     }
 }
@@ -214,12 +220,15 @@ CurveChoice chooseCurves(const PlaneTrack& track) {
     SmoothTrack s;
     smooth(track.east, track.north, kNarrowWindow, false, fits, s);
     choice.smoothing = kNarrowWindow;
-    if (scatter(track.east, track.north, s) > kNoisyScatter) {
+    const double scattered = scatter(track.east, track.north, s);
+    if (scattered > kNoisyScatter) {
         smooth(track.east, track.north, kFollowWindow, true, fits, s);
         choice.noisy = true;
         choice.smoothing = kFollowWindow;
     }
-    straighten(track.east, track.north, fits, s);
+    // The smoothed track strays from a true straight by a few times the scatter (3 m of it on
+    // points every 10 m shows as 0.9 to 1.1 m about the narrow fit; four times would do).
+    straighten(track.east, track.north, std::max(kStraightTolerance, 5 * scattered), fits, s);
     // The plan starts on the smoothed start, along the smoothed start heading.
     choice.frame = {s.first[0], s.second[0], s.heading[0]};
     for (std::size_t i = 0; i < n; ++i) {

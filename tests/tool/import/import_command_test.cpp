@@ -60,6 +60,8 @@ TEST(ImportCommand, PlanFollowsTracksOfKnownGeometry) {
              500),
          5},
         {"S-curve", TrackDrawing().straight(400).arc(1000, 500).arc(-1000, 500).straight(400), 5},
+        // Too short at the start for the wide fit that tells straights to see.
+        {"arc's end, then a straight", TrackDrawing().arc(2500, 200).straight(3000), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
