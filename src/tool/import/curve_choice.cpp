@@ -36,7 +36,9 @@ struct FitBuffers {
 };
 
 // An angle's difference brought into -pi .. pi.
-double turn(double angle) { return angle - 2 * kPi * std::round(angle / (2 * kPi)); }
+double turn(double angle) {
+    return angle - 2 * kPi * std::round(angle / (2 * kPi));
+}
 
 double curvatureOf(const LocalFit& a, const LocalFit& b) {
     const double speed2 = a.slope * a.slope + b.slope * b.slope;
@@ -176,7 +178,8 @@ void straighten(const std::vector<double>& first, const std::vector<double>& sec
     for (std::size_t lo = 0; lo < n;) {
         std::size_t hi = lo;
         while (hi < n && straight[hi] != 0) ++hi;
-        if (hi - lo > static_cast<std::size_t>(kShortestStraight)) fitLine(first, second, lo, hi, tolerance, s);
+        if (hi - lo > static_cast<std::size_t>(kShortestStraight))
+            fitLine(first, second, lo, hi, tolerance, s);
         lo = hi + 1;
     }
 }

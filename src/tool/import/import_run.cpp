@@ -3,6 +3,7 @@
 #include "tool/import/import_run.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,10 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <malloc.h>
 #include <map>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "base/file_store.h"
 #include "base/platform.h"
@@ -112,7 +112,8 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
     out << fmt::format(
         "plan off the {}: max {:.2f} m at plan metre {}, mean {:.2f} m; route metre {} lies "
         "{:.1f} m along the drawn plan\n",
-        curves.noisy ? "smoothed track" : "track", f.maxDeviation, f.maxDeviationAt, f.meanDeviation, track.routeLength, f.planStretch);
+        curves.noisy ? "smoothed track" : "track", f.maxDeviation, f.maxDeviationAt,
+        f.meanDeviation, track.routeLength, f.planStretch);
     if (curves.noisy)
         out << fmt::format("the points scatter: smoothed over {} m either side\n",
                            curves.smoothing);

@@ -81,8 +81,8 @@ void TrackBuilder::add(const GeoPoint& point) {
                 k, k + 1, step, kLongestJoinedGap);
             return;
         }
-        warnings_.push_back(fmt::format("segments {} and {} are {:.0f} m apart: joined by a straight",
-                                        k, k + 1, step));
+        warnings_.push_back(fmt::format(
+            "segments {} and {} are {:.0f} m apart: joined by a straight", k, k + 1, step));
     }
     if (step <= 0) return;
     along_ += step;

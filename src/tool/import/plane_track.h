@@ -36,7 +36,9 @@ double geodesicDistance(double lat1, double lon1, double lat2, double lon2);
 
 // A vector's length on the plane: std::hypot guards against overflow that metres never reach,
 // at several times the cost, once per metre of a long route.
-inline double length(double a, double b) { return std::sqrt(a * a + b * b); }
+inline double length(double a, double b) {
+    return std::sqrt(a * a + b * b);
+}
 
 struct PlaneTrack {
     // Metre m of the route, 0 to routeLength: projected position, height, and the tags of the

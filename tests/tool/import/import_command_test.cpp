@@ -152,9 +152,8 @@ double planOffDrawing(const TempDir& dir, const nlohmann::json& report,
         double along = 0;  // where the nearest point lies on its piece, 0 to 1
         for (std::size_t s = k; s + 1 < drawn.size() && s < k + 50; ++s) {
             const double ex = east[s + 1] - east[s], ey = north[s + 1] - north[s];
-            const double t =
-                std::clamp(((e - east[s]) * ex + (n - north[s]) * ey) / (ex * ex + ey * ey), 0.0,
-                           1.0);
+            const double t = std::clamp(
+                ((e - east[s]) * ex + (n - north[s]) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
             const double d = std::hypot(east[s] + t * ex - e, north[s] + t * ey - n);
             if (d < best) {
                 best = d;
@@ -304,6 +303,9 @@ TEST(ImportCommand, RefusesBadTracksAndWritesNothing) {
         {"JSON without a track", "g.geojson", "{\"type\": \"FeatureCollection\", \"features\": []}",
          "no points"},
         {"segments far apart", "h.gpx", gpxText({points, farPart}), "more than the 500 m"},
+        // 9 degrees of the equator: 1,001,875 m.
+        {"route too long", "j.gpx", gpxText({{GeoPoint{0, 0}, GeoPoint{0, 9}}}),
+         "the track is 1001875 m long, beyond the 1000000 m"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
