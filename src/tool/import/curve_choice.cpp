@@ -7,91 +7,114 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "compiler/line_plan_steps.h"
+#include "tool/import/local_fit.h"
 
 namespace scenario {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Residual scatter of the points about a narrow fit above which the track counts as noisy.
-constexpr double kNoisyScatter = 0.3;
+constexpr double kNoisyScatter = 0.02;
 constexpr std::int32_t kNarrowWindow = 20;
-constexpr std::int32_t kWideWindow = 250;
+// On scattered points: the window the steering follows, and the one that tells straights.
+constexpr std::int32_t kFollowWindow = 100;
+constexpr std::int32_t kWideWindow = 500;
+constexpr std::int32_t kShortestStraight = 200;
+constexpr double kStraightTolerance = 0.5;  // m
 constexpr double kNoisyStraightThreshold = 0.00007;
 
 struct SmoothTrack {
     std::vector<double> first, second, heading, curvature;
 };
 
-// Local quadratic least-squares fit of each coordinate over metres i - w .. i + w (cut at the
-// ends): the value, slope and second derivative at i. A quadratic keeps an arc's radius where a
-// moving average would shrink it.
-void fitQuadratic(const std::vector<double>& values, std::size_t i, std::int32_t w,
-                  std::array<double, 3>& out) {
-    const std::size_t n = values.size();
-    const std::size_t lo = i > static_cast<std::size_t>(w) ? i - static_cast<std::size_t>(w) : 0;
-    const std::size_t hi = std::min(n - 1, i + static_cast<std::size_t>(w));
-    double s[5] = {0, 0, 0, 0, 0};
-    double t[3] = {0, 0, 0};
-    for (std::size_t j = lo; j <= hi; ++j) {
-        const double u = static_cast<double>(j) - static_cast<double>(i);
-        const double u2 = u * u;
-        s[0] += 1;
-        s[1] += u;
-        s[2] += u2;
-        s[3] += u2 * u;
-        s[4] += u2 * u2;
-        t[0] += values[j];
-        t[1] += u * values[j];
-        t[2] += u2 * values[j];
-    }
-    const double a[3][3] = {{s[0], s[1], s[2]}, {s[1], s[2], s[3]}, {s[2], s[3], s[4]}};
-    const auto det = [](const double m[3][3]) {
-        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-    };
-    const double d = det(a);
-    for (int k = 0; k < 3; ++k) {
-        double m[3][3];
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) m[r][c] = c == k ? t[r] : a[r][c];
-        out[static_cast<std::size_t>(k)] = d == 0 ? 0 : det(m) / d;
-    }
-    out[2] *= 2;
+// The fits of both coordinates, kept between the smoothings of one track.
+struct FitBuffers {
+    std::vector<LocalFit> first, second;
+};
+
+// An angle's difference brought into -pi .. pi.
+double turn(double angle) {
+    return angle - 2 * kPi * std::round(angle / (2 * kPi));
 }
 
-SmoothTrack smooth(const std::vector<double>& first, const std::vector<double>& second,
-                   std::int32_t w, bool fromHeadings) {
-    SmoothTrack s;
+double curvatureOf(const LocalFit& a, const LocalFit& b) {
+    const double speed2 = a.slope * a.slope + b.slope * b.slope;
+    return speed2 == 0 ? 0 : (b.slope * a.second - a.slope * b.second) / std::pow(speed2, 1.5);
+}
+
+// The line through the points lo .. hi - 1 along their principal axis; the smoothed metres
+// there move onto it, straight ahead, unless one lies further than `tolerance` from it: then
+// the stretch hides a curve the wide fit could not see (a short one, or one at an end).
+void fitLine(const std::vector<double>& first, const std::vector<double>& second, std::size_t lo,
+             std::size_t hi, double tolerance, SmoothTrack& s) {
+    double meanFirst = 0, meanSecond = 0;
+    for (std::size_t i = lo; i < hi; ++i) {
+        meanFirst += first[i];
+        meanSecond += second[i];
+    }
+    const auto count = static_cast<double>(hi - lo);
+    meanFirst /= count;
+    meanSecond /= count;
+    double ff = 0, ss = 0, fs = 0;
+    for (std::size_t i = lo; i < hi; ++i) {
+        const double f = first[i] - meanFirst, g = second[i] - meanSecond;
+        ff += f * f;
+        ss += g * g;
+        fs += f * g;
+    }
+    double heading = std::atan2(2 * fs, ss - ff) / 2;
+    if (std::sin(heading) * (first[hi - 1] - first[lo]) +
+            std::cos(heading) * (second[hi - 1] - second[lo]) <
+        0)
+        heading += kPi;
+    const double alongFirst = std::sin(heading), alongSecond = std::cos(heading);
+    for (std::size_t i = lo; i < hi; ++i)
+        if (std::abs((s.first[i] - meanFirst) * alongSecond -
+                     (s.second[i] - meanSecond) * alongFirst) > tolerance)
+            return;
+    for (std::size_t i = lo; i < hi; ++i) {
+        const double along =
+            (s.first[i] - meanFirst) * alongFirst + (s.second[i] - meanSecond) * alongSecond;
+        s.first[i] = meanFirst + along * alongFirst;
+        s.second[i] = meanSecond + along * alongSecond;
+        s.heading[i] += turn(heading - s.heading[i]);
+        s.curvature[i] = 0;
+    }
+}
+
+void smooth(const std::vector<double>& first, const std::vector<double>& second, std::int32_t w,
+            bool fromHeadings, FitBuffers& fits, SmoothTrack& s) {
     const std::size_t n = first.size();
     s.first.resize(n);
     s.second.resize(n);
     s.heading.resize(n);
     s.curvature.resize(n);
-    std::array<double, 3> a{};
-    std::array<double, 3> b{};
-    double previous = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        fitQuadratic(first, i, w, a);
-        fitQuadratic(second, i, w, b);
-        s.first[i] = a[0];
-        s.second[i] = b[0];
-        // Clockwise from the second axis, unwrapped along the track.
-        double heading = std::atan2(a[1], b[1]);
-        if (i > 0) heading = previous + std::remainder(heading - previous, 2 * kPi);
-        s.heading[i] = previous = heading;
-        const double speed2 = a[1] * a[1] + b[1] * b[1];
-        s.curvature[i] = speed2 == 0 ? 0 : (b[1] * a[2] - a[1] * b[2]) / std::pow(speed2, 1.5);
+    {
+        fitAlong(first, w, fits.first);
+        fitAlong(second, w, fits.second);
+        const std::vector<LocalFit>& a = fits.first;
+        const std::vector<LocalFit>& b = fits.second;
+        double previous = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            s.first[i] = a[i].value;
+            s.second[i] = b[i].value;
+            // Clockwise from the second axis, unwrapped along the track.
+            double heading = std::atan2(a[i].slope, b[i].slope);
+            if (i > 0) heading = previous + turn(heading - previous);
+            s.heading[i] = previous = heading;
+            s.curvature[i] = curvatureOf(a[i], b[i]);
+        }
     }
-    if (!fromHeadings) return s;
+    if (!fromHeadings) return;
     // On scattered points, the curvature as the heading's change over the window, per metre of
     // the smoothed track: the fit's second derivative would carry ten times the scatter.
     std::vector<double> along(n, 0.0);
     for (std::size_t i = 1; i < n; ++i)
         along[i] =
-            along[i - 1] + std::hypot(s.first[i] - s.first[i - 1], s.second[i] - s.second[i - 1]);
+            along[i - 1] + length(s.first[i] - s.first[i - 1], s.second[i] - s.second[i - 1]);
     const auto half = static_cast<std::size_t>(w);
     // Near the ends the fits see one side only and their headings scatter most: there the
     // curvature and heading carry on from the first and last metres that a whole window holds.
@@ -103,7 +126,7 @@ SmoothTrack smooth(const std::vector<double>& first, const std::vector<double>& 
         const double span = along[hi] - along[lo];
         s.curvature[i] = span > 0 ? (s.heading[hi] - s.heading[lo]) / span : 0;
     }
-    if (!longEnough) return s;
+    if (!longEnough) return;
     // A metre of scattered points is shorter on the smoothed track.
     const double startStep = (along[2 * half] - along[half]) / static_cast<double>(half);
     const double endStep =
@@ -120,7 +143,45 @@ SmoothTrack smooth(const std::vector<double>& first, const std::vector<double>& 
         s.first[i] = s.first[i - 1] + std::sin(h) * endStep;
         s.second[i] = s.second[i - 1] + std::cos(h) * endStep;
     }
-    return s;
+}
+
+// Where a fit over kWideWindow either side curves less than kStraightStretch, the track is
+// taken for a straight: one line through all the points of that stretch replaces the smoothed
+// track there, so that neither the scatter nor a slightly wrong start heading makes curves.
+void straighten(const std::vector<double>& first, const std::vector<double>& second,
+                double tolerance, FitBuffers& fits, SmoothTrack& s) {
+    const std::size_t n = first.size();
+    std::vector<std::uint8_t> straight(n, 0);
+    {
+        fitAlong(first, kWideWindow, fits.first);
+        fitAlong(second, kWideWindow, fits.second);
+        const std::vector<LocalFit>& a = fits.first;
+        const std::vector<LocalFit>& b = fits.second;
+        const auto half = static_cast<std::size_t>(kWideWindow);
+        const bool longEnough = n > 2 * half + 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            // Near the ends a fit sees one side only: the first whole window stands for them.
+            const std::size_t c = longEnough ? std::clamp(i, half, n - 1 - half) : i;
+            straight[i] = std::abs(curvatureOf(a[c], b[c])) < kStraightStretch;
+        }
+    }
+    // A short rise of the wide fit's curvature between straights is the scatter: any curve
+    // worth a record keeps it above the threshold for a whole window.
+    for (std::size_t i = 0; i < n;) {
+        std::size_t end = i;
+        while (end < n && straight[end] == 0) ++end;
+        if (i > 0 && end < n && end - i < static_cast<std::size_t>(kWideWindow) / 2)
+            std::fill(straight.begin() + static_cast<std::ptrdiff_t>(i),
+                      straight.begin() + static_cast<std::ptrdiff_t>(end), 1);
+        i = end + 1;
+    }
+    for (std::size_t lo = 0; lo < n;) {
+        std::size_t hi = lo;
+        while (hi < n && straight[hi] != 0) ++hi;
+        if (hi - lo > static_cast<std::size_t>(kShortestStraight))
+            fitLine(first, second, lo, hi, tolerance, s);
+        lo = hi + 1;
+    }
 }
 
 double scatter(const std::vector<double>& first, const std::vector<double>& second,
@@ -158,13 +219,19 @@ void PlanFrame::toPlan(double east, double north, double& first, double& second)
 CurveChoice chooseCurves(const PlaneTrack& track) {
     CurveChoice choice;
     const std::size_t n = track.east.size();
-    SmoothTrack s = smooth(track.east, track.north, kNarrowWindow, false);
+    FitBuffers fits;
+    SmoothTrack s;
+    smooth(track.east, track.north, kNarrowWindow, false, fits, s);
     choice.smoothing = kNarrowWindow;
-    if (scatter(track.east, track.north, s) > kNoisyScatter) {
-        s = smooth(track.east, track.north, kWideWindow, true);
+    const double scattered = scatter(track.east, track.north, s);
+    if (scattered > kNoisyScatter) {
+        smooth(track.east, track.north, kFollowWindow, true, fits, s);
         choice.noisy = true;
-        choice.smoothing = kWideWindow;
+        choice.smoothing = kFollowWindow;
     }
+    // The smoothed track strays from a true straight by a few times the scatter (3 m of it on
+    // points every 10 m shows as 0.9 to 1.1 m about the narrow fit; four times would do).
+    straighten(track.east, track.north, std::max(kStraightTolerance, 5 * scattered), fits, s);
     // The plan starts on the smoothed start, along the smoothed start heading.
     choice.frame = {s.first[0], s.second[0], s.heading[0]};
     for (std::size_t i = 0; i < n; ++i) {
@@ -174,8 +241,12 @@ CurveChoice chooseCurves(const PlaneTrack& track) {
         s.second[i] = g;
         s.heading[i] -= choice.frame.bearing;
     }
+    if (choice.noisy) {
+        choice.followedFirst = s.first;
+        choice.followedSecond = s.second;
+    }
     // Steering like a second-order loop that settles over about `reach` metres.
-    const double reach = choice.noisy ? 400.0 : 80.0;
+    const double reach = choice.noisy ? 150.0 : 80.0;
     // On scattered points the wanted curvature carries the fits' noise through the gains, so a
     // class 1 curve is laid only when asked for above 0.00007 per metre (a radius of 14 km).
     const double straight = choice.noisy ? kNoisyStraightThreshold : kStraightThreshold;
@@ -202,9 +273,9 @@ CurveChoice chooseCurves(const PlaneTrack& track) {
         if (j + 1 >= n) break;
         const double d0 = first1 - first2;
         const double d1 = second1 - second2;
-        const double stepLength = std::hypot(d0, d1);
+        const double stepLength = length(d0, d1);
         const double planHeading = std::atan2(d0, d1);
-        const double headingError = std::remainder(s.heading[j] - planHeading, 2 * kPi);
+        const double headingError = turn(s.heading[j] - planHeading);
         const double offset = (s.first[j] - first1) * std::cos(s.heading[j]) -
                               (s.second[j] - second1) * std::sin(s.heading[j]);
         const double wanted =

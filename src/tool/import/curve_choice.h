@@ -28,12 +28,18 @@ struct PlanFrame {
 // A curve record asks for this much curvature at least: below half of class 1's (a radius of
 // 20 km), the plan goes straight.
 inline constexpr double kStraightThreshold = 0.00005;
+// Where a fit over 500 m either side of a metre curves less than this (a radius beyond 25 km),
+// the stretch is a straight and gets no curve record. With 3 m of scatter on points every 10 m
+// that fit's curvature scatters by 0.000008, a fifth of it; class 1 is 2.5 times it.
+inline constexpr double kStraightStretch = 0.00004;
 
 struct CurveChoice {
     std::vector<CurveRecord> records;
     PlanFrame frame;
     bool noisy = false;          // the points scatter: the track was smoothed over a wider window
     std::int32_t smoothing = 0;  // half-width of the smoothing window, m
+    // On scattered points, the smoothed track the plan was steered along, in the plan's frame.
+    std::vector<double> followedFirst, followedSecond;
 };
 
 CurveChoice chooseCurves(const PlaneTrack& track);

@@ -11,23 +11,31 @@
 namespace scenario {
 namespace {
 
-constexpr std::size_t kLookAhead = 60;  // m of track
+constexpr std::size_t kLookAhead = 8;  // m of track
 
 }  // namespace
 
 Fidelity measureFidelity(const ScenarioBuild& build, const PlaneTrack& track,
-                         const PlanFrame& frame, double startHeight) {
+                         const CurveChoice& curves, double startHeight) {
     Fidelity f;
     const std::size_t n = track.east.size();
-    std::vector<double> first(n), second(n);
-    for (std::size_t i = 0; i < n; ++i)
-        frame.toPlan(track.east[i], track.north[i], first[i], second[i]);
-    const auto distance = [&](std::size_t k, double a, double b) {
-        return std::hypot(first[k] - a, second[k] - b);
+    std::vector<double> projectedFirst, projectedSecond;
+    const bool followed = curves.followedFirst.size() == n;
+    if (!followed) {
+        projectedFirst.resize(n);
+        projectedSecond.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            curves.frame.toPlan(track.east[i], track.north[i], projectedFirst[i],
+                                projectedSecond[i]);
+    }
+    const std::vector<double>& first = followed ? curves.followedFirst : projectedFirst;
+    const std::vector<double>& second = followed ? curves.followedSecond : projectedSecond;
+    const auto distance2 = [&](std::size_t k, double a, double b) {
+        return (first[k] - a) * (first[k] - a) + (second[k] - b) * (second[k] - b);
     };
     // The distance to the polyline through the two track metres beside k.
     const auto toTrack = [&](std::size_t k, double a, double b) {
-        double best = distance(k, a, b);
+        double best = std::sqrt(distance2(k, a, b));
         for (std::size_t s : {k > 0 ? k - 1 : k, k}) {
             if (s + 1 >= n) continue;
             const double ex = first[s + 1] - first[s], ey = second[s + 1] - second[s];
@@ -35,7 +43,7 @@ Fidelity measureFidelity(const ScenarioBuild& build, const PlaneTrack& track,
             if (len2 == 0) continue;
             const double t =
                 std::clamp(((a - first[s]) * ex + (b - second[s]) * ey) / len2, 0.0, 1.0);
-            best = std::min(best, std::hypot(first[s] + t * ex - a, second[s] + t * ey - b));
+            best = std::min(best, length(first[s] + t * ex - a, second[s] + t * ey - b));
         }
         return best;
     };
@@ -45,10 +53,17 @@ Fidelity measureFidelity(const ScenarioBuild& build, const PlaneTrack& track,
     std::int32_t counted = 0;
     for (std::int32_t m = 0; m <= track.routeLength && m <= plan.upperBound() - 2; ++m) {
         const double a = plan.first(m), b = plan.second(m);
-        // Scattered points zigzag, so the nearest one is looked for over the next stretch,
-        // not only the next point.
-        for (std::size_t next = k + 1; next < std::min(n, k + kLookAhead); ++next)
-            if (distance(next, a, b) <= distance(k, a, b)) k = next;
+        // Points a little scattered zigzag, so the nearest one is looked for over the next
+        // metres, not only the next point; on points scattered more, the smoothed track is
+        // measured against, which does not zigzag.
+        double nearest = distance2(k, a, b);
+        for (std::size_t next = k + 1; next < std::min(n, k + kLookAhead); ++next) {
+            const double d = distance2(next, a, b);
+            if (d <= nearest) {
+                nearest = d;
+                k = next;
+            }
+        }
         if (k + 1 >= n) break;
         const double d = toTrack(k, a, b);
         sum += d;
@@ -61,7 +76,7 @@ Fidelity measureFidelity(const ScenarioBuild& build, const PlaneTrack& track,
     f.meanDeviation = counted > 0 ? sum / counted : 0;
     for (std::int32_t m = 1; m <= track.routeLength && m <= plan.upperBound() - 2; ++m)
         f.planStretch +=
-            std::hypot(plan.first(m) - plan.first(m - 1), plan.second(m) - plan.second(m - 1));
+            length(plan.first(m) - plan.first(m - 1), plan.second(m) - plan.second(m - 1));
     if (!track.hasElevation || build.trackCells.empty()) return f;
     double height = startHeight;
     double squares = 0;

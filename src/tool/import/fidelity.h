@@ -13,7 +13,9 @@
 namespace scenario {
 
 struct Fidelity {
-    double maxDeviation = 0;  // m, each plan metre's distance to the nearest track point
+    // m, each plan metre's distance to the nearest track point, or on scattered points to the
+    // smoothed track the plan followed: the points themselves stray by their scatter.
+    double maxDeviation = 0;
     double meanDeviation = 0;
     std::int32_t maxDeviationAt = 0;  // the plan metre
     double planStretch = 0;  // how far the plan's last route metre lies along the drawn plan, m
@@ -23,6 +25,6 @@ struct Fidelity {
 
 // Measures a compiled build; `startHeight` is the height the profile starts from.
 Fidelity measureFidelity(const ScenarioBuild& build, const PlaneTrack& track,
-                         const PlanFrame& frame, double startHeight);
+                         const CurveChoice& curves, double startHeight);
 
 }  // namespace scenario

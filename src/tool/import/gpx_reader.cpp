@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <istream>
 #include <memory>
 #include <optional>
 
@@ -29,14 +30,19 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
+// Track points go to the sink as they are read; route points are held, as they are the track
+// only when the document has no track points.
 struct GpxState {
     XML_Parser parser = nullptr;
     std::string error;
-    std::vector<std::vector<GeoPoint>> tracks;
-    std::vector<std::vector<GeoPoint>> routes;
-    std::vector<NamedPlace> places;
+    TrackSink* tracks = nullptr;
+    bool trackPoints = false;
+    bool trackSegments = false;
+    TrackInput routes;
+    bool routeSegments = false;
+    std::vector<NamedPlace>* places = nullptr;
     // The point being read and where it goes.
-    std::vector<GeoPoint>* into = nullptr;
+    TrackSink* into = nullptr;
     GeoPoint point;
     bool inWaypoint = false;
     NamedPlace place;
@@ -75,15 +81,18 @@ struct GpxState {
         if ((name == "trkseg" || name == "rte") && into)
             return fail(std::string(name) + " inside a point");
         if (name == "trkseg") {
-            tracks.emplace_back();
+            tracks->startSegment();
+            trackSegments = true;
         } else if (name == "rte") {
-            routes.emplace_back();
+            routes.startSegment();
+            routeSegments = true;
         } else if (name == "trkpt" || name == "rtept") {
-            std::vector<std::vector<GeoPoint>>& list = name == "trkpt" ? tracks : routes;
-            if (list.empty()) return fail(std::string(name) + " outside its track or route");
+            const bool track = name == "trkpt";
+            if (!(track ? trackSegments : routeSegments))
+                return fail(std::string(name) + " outside its track or route");
             point = GeoPoint{};
             if (!readPosition(attributes, point.lat, point.lon)) return;
-            into = &list.back();
+            into = track ? tracks : &routes;
         } else if (name == "wpt") {
             place = NamedPlace{};
             if (!readPosition(attributes, place.lat, place.lon)) return;
@@ -104,10 +113,11 @@ struct GpxState {
         } else if (name == "name" && inWaypoint) {
             place.name = text;
         } else if ((name == "trkpt" || name == "rtept") && into) {
-            into->push_back(point);
+            into->add(point);
+            trackPoints = trackPoints || into == tracks;
             into = nullptr;
         } else if (name == "wpt") {
-            if (!place.name.empty()) places.push_back(place);
+            if (!place.name.empty()) places->push_back(place);
             inWaypoint = false;
         }
     }
@@ -131,44 +141,73 @@ void XMLCALL onEntity(void* data, const XML_Char*, int, const XML_Char*, int, co
     static_cast<GpxState*>(data)->fail("an entity declaration is refused");
 }
 
-}  // namespace
+constexpr std::size_t kPiece = 1 << 20;
 
-bool readGpx(std::string_view bytes, TrackInput& track, std::string& error) {
+// Feeds the document in pieces that `next` fills, each at most kPiece bytes (a length above
+// INT_MAX does not fit one call); `next` returns how many it wrote, 0 at the end.
+template <class Next>
+bool parseGpx(Next next, TrackSink& points, std::vector<NamedPlace>& places, std::string& error) {
     const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
         XML_ParserCreate(nullptr), &XML_ParserFree);
     GpxState state;
     state.parser = parser.get();
+    state.tracks = &points;
+    state.places = &places;
     XML_SetUserData(parser.get(), &state);
     XML_SetElementHandler(parser.get(), onStart, onEnd);
     XML_SetCharacterDataHandler(parser.get(), onText);
     XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
     XML_SetEntityDeclHandler(parser.get(), onEntity);
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-    // Fed in pieces, since a length above INT_MAX does not fit one call.
-    constexpr std::size_t kPiece = 1 << 24;
-    std::size_t at = 0;
-    do {
-        const std::size_t size = std::min(kPiece, bytes.size() - at);
-        const bool last = at + size == bytes.size();
-        if (XML_Parse(parser.get(), bytes.data() + at, static_cast<int>(size), last) ==
-            XML_STATUS_ERROR) {
+    for (;;) {
+        void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(kPiece));
+        if (buffer == nullptr) {
+            error = "malformed GPX: out of memory";
+            return false;
+        }
+        const std::size_t size = next(static_cast<char*>(buffer));
+        const bool last = size == 0;
+        if (XML_ParseBuffer(parser.get(), static_cast<int>(size), last) == XML_STATUS_ERROR) {
             if (state.error.empty())
                 state.error = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
                               ": " + XML_ErrorString(XML_GetErrorCode(parser.get()));
             error = "malformed GPX: " + state.error;
             return false;
         }
-        at += size;
-    } while (at < bytes.size());
+        if (last) break;
+    }
     if (!state.error.empty()) {
         error = "malformed GPX: " + state.error;
         return false;
     }
-    std::vector<std::vector<GeoPoint>>& chosen = state.tracks.empty() ? state.routes : state.tracks;
-    for (std::vector<GeoPoint>& segment : chosen)
-        if (!segment.empty()) track.segments.push_back(std::move(segment));
-    track.places = std::move(state.places);
+    if (!state.trackPoints)
+        for (const std::vector<GeoPoint>& segment : state.routes.segments) {
+            points.startSegment();
+            for (const GeoPoint& p : segment) points.add(p);
+        }
     return true;
+}
+
+}  // namespace
+
+bool readGpx(std::istream& in, TrackSink& points, std::vector<NamedPlace>& places,
+             std::string& error) {
+    const auto next = [&in](char* buffer) {
+        in.read(buffer, static_cast<std::streamsize>(kPiece));
+        return static_cast<std::size_t>(in.gcount());
+    };
+    return parseGpx(next, points, places, error);
+}
+
+bool readGpx(std::string_view bytes, TrackInput& track, std::string& error) {
+    std::size_t at = 0;
+    const auto next = [&](char* buffer) {
+        const std::size_t size = std::min(kPiece, bytes.size() - at);
+        std::memcpy(buffer, bytes.data() + at, size);
+        at += size;
+        return size;
+    };
+    return parseGpx(next, track, track.places, error);
 }
 
 }  // namespace scenario

@@ -3,12 +3,14 @@
 #include "tool/import/import_run.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "base/file_store.h"
 #include "base/platform.h"
@@ -32,6 +34,13 @@ std::string originName(const std::string& path) {
     return stationName(textFromPath(pathFromText(path).filename()), ignored);
 }
 
+// Where the plan starts on the globe, and its heading from grid north on the line's projection.
+nlohmann::json planStart(const LineProjection& projection, const PlanFrame& frame) {
+    double lat = 0, lon = 0;
+    projection.toGeo(frame.originEast, frame.originNorth, lat, lon);
+    return {{"lat", lat}, {"lon", lon}, {"bearing", frame.bearing * 180 / std::numbers::pi}};
+}
+
 // "ALFA 8:00:00, BETA 8:12:00": where the train starts and ends, and when.
 std::string timetableText(const ImportedLine& line) {
     std::string text;
@@ -45,7 +54,8 @@ std::string timetableText(const ImportedLine& line) {
 }
 
 void printReport(std::ostream& out, const ImportOptions& options, const ImportedLine& line,
-                 const StockChoice& stock, const PlaneTrack& track, const CurveChoice& curves,
+                 const StockChoice& stock, const LineProjection& projection,
+                 const PlaneTrack& track, const CurveChoice& curves,
                  const Fidelity& f, const std::vector<std::string>& notes,
                  const std::vector<std::string>& files) {
     const std::map<std::string, std::size_t> records = {{"curve", line.curves.size()},
@@ -64,6 +74,7 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
             {"routeLength", track.routeLength},
             {"flat", line.flat},
             {"noisy", curves.noisy},
+            {"planStart", planStart(projection, curves.frame)},
             {"records", records},
             {"timetable",
              {{"times", line.times},
@@ -80,9 +91,10 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
     out << fmt::format("track {:.1f} m along the geodesics, route {} m\n", track.length,
                        track.routeLength);
     out << fmt::format(
-        "plan off the track: max {:.2f} m at plan metre {}, mean {:.2f} m; route metre {} lies "
+        "plan off the {}: max {:.2f} m at plan metre {}, mean {:.2f} m; route metre {} lies "
         "{:.1f} m along the drawn plan\n",
-        f.maxDeviation, f.maxDeviationAt, f.meanDeviation, track.routeLength, f.planStretch);
+        curves.noisy ? "smoothed track" : "track", f.maxDeviation, f.maxDeviationAt,
+        f.meanDeviation, track.routeLength, f.planStretch);
     if (curves.noisy)
         out << fmt::format("the points scatter: smoothed over {} m either side\n",
                            curves.smoothing);
@@ -104,17 +116,22 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
 
 int runImport(const ImportOptions& options, const StockChoice& stock, std::ostream& out,
               std::ostream& err) {
+    // A long route's arrays of a metre each are made and dropped several times over: kept in the
+    // heap instead of returned to the system, they are not faulted in afresh each time (a tenth
+    // of a 1000 km import's time).
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const auto refuse = [&](const std::string& message) {
         err << "scenario import: " << options.track << ": " << message << "; nothing written\n";
         return kExitFileFailure;
     };
     TrackInput input;
-    std::string error;
-    if (!readTrackFile(options.track, {options.from, options.to, options.relation}, input, error))
-        return refuse(error);
-    const LineProjection projection = LineProjection::centredOn(input.segments);
     PlaneTrack track;
-    if (!buildPlaneTrack(input, projection, track, error)) return refuse(error);
+    LineProjection projection(0, 0);
+    std::string error;
+    if (!readPlaneTrack(options.track, {options.from, options.to, options.relation}, input, track,
+                        projection, error))
+        return refuse(error);
     if (!options.elevationTable.empty() && !heightsFromTable(options.elevationTable, track, error))
         return refuse(error);
     if (!options.demDirectory.empty() &&
@@ -161,7 +178,7 @@ int runImport(const ImportOptions& options, const StockChoice& stock, std::ostre
         return refuse(error);
     const std::string trainText = importedTrainSource(line, options.trainNumber);
     if (!checkedClean(trainText)) return refuse("the files made from it do not check clean");
-    const Fidelity fidelity = measureFidelity(build, track, curves.frame, line.profile.startHeight);
+    const Fidelity fidelity = measureFidelity(build, track, curves, line.profile.startHeight);
 
     std::vector<std::string> files;
     try {
@@ -178,7 +195,7 @@ int runImport(const ImportOptions& options, const StockChoice& stock, std::ostre
     }
     std::vector<std::string> notes = track.warnings;
     notes.insert(notes.end(), stations.notes.begin(), stations.notes.end());
-    printReport(out, options, line, stock, track, curves, fidelity, notes, files);
+    printReport(out, options, line, stock, projection, track, curves, fidelity, notes, files);
     return kExitClean;
 }
 

@@ -55,44 +55,60 @@ double geodesicDistance(double lat1, double lon1, double lat2, double lon2) {
     return distance;
 }
 
-bool buildPlaneTrack(const TrackInput& input, const LineProjection& projection, PlaneTrack& track,
-                     std::string& error) {
-    std::vector<GeoPoint> points;
-    std::vector<double> along;  // geodesic distance from the first point
-    bool allHeights = true;
-    for (std::size_t k = 0; k < input.segments.size(); ++k) {
-        for (std::size_t i = 0; i < input.segments[k].size(); ++i) {
-            const GeoPoint& p = input.segments[k][i];
-            allHeights = allHeights && p.hasEle;
-            if (points.empty()) {
-                points.push_back(p);
-                along.push_back(0);
-                continue;
-            }
-            const GeoPoint& last = points.back();
-            const double step = geodesicDistance(last.lat, last.lon, p.lat, p.lon);
-            if (i == 0 && step > 0) {
-                if (step > kLongestJoinedGap) {
-                    error = fmt::format(
-                        "segments {} and {} are {:.0f} m apart, more than the {:.0f} m that are "
-                        "joined by a straight: import them as separate lines",
-                        k, k + 1, step, kLongestJoinedGap);
-                    return false;
-                }
-                track.warnings.push_back(fmt::format(
-                    "segments {} and {} are {:.0f} m apart: joined by a straight", k, k + 1, step));
-            }
-            if (step <= 0) continue;
-            points.push_back(p);
-            along.push_back(along.back() + step);
-        }
+void TrackBuilder::add(const GeoPoint& point) {
+    if (!error_.empty()) return;
+    south_ = std::min(south_, point.lat);
+    north_ = std::max(north_, point.lat);
+    west_ = std::min(west_, point.lon);
+    east_ = std::max(east_, point.lon);
+    allHeights_ = allHeights_ && point.hasEle;
+    const bool first = newSegment_;
+    newSegment_ = false;
+    if (first) ++segments_;
+    if (points_ == 0) {
+        last_ = point;
+        points_ = 1;
+        keep(point);
+        return;
     }
-    if (points.size() < 2) {
-        error = points.empty() ? "the track has no points" : "the track has only one point";
+    const double step = geodesicDistance(last_.lat, last_.lon, point.lat, point.lon);
+    if (first && step > 0) {
+        const std::size_t k = segments_ - 1;
+        if (step > kLongestJoinedGap) {
+            error_ = fmt::format(
+                "segments {} and {} are {:.0f} m apart, more than the {:.0f} m that are joined by "
+                "a straight: import them as separate lines",
+                k, k + 1, step, kLongestJoinedGap);
+            return;
+        }
+        warnings_.push_back(fmt::format(
+            "segments {} and {} are {:.0f} m apart: joined by a straight", k, k + 1, step));
+    }
+    if (step <= 0) return;
+    along_ += step;
+    last_ = point;
+    ++points_;
+    lastKept_ = along_ >= kept_.back().along + 1 && along_ <= longestKept_ + 1.0;
+    if (lastKept_) keep(point);
+}
+
+void TrackBuilder::keep(const GeoPoint& point) {
+    kept_.push_back({point.lat, point.lon, point.ele, along_, point.tunnel, point.bridge,
+                     static_cast<std::int16_t>(point.speed)});
+}
+
+bool TrackBuilder::finish(PlaneTrack& track, LineProjection& projection, std::string& error) {
+    if (!error_.empty()) {
+        error = error_;
         return false;
     }
-    track.length = along.back();
-    track.hasElevation = allHeights;
+    if (points_ < 2) {
+        error = points_ == 0 ? "the track has no points" : "the track has only one point";
+        return false;
+    }
+    track.warnings = std::move(warnings_);
+    track.length = along_;
+    track.hasElevation = allHeights_;
     const double routeLength = std::round(track.length);
     // Before the metres are laid out: a track round the globe would take gigabytes.
     if (routeLength > kLongestRoute) {
@@ -101,6 +117,9 @@ bool buildPlaneTrack(const TrackInput& input, const LineProjection& projection, 
         return false;
     }
     track.routeLength = static_cast<std::int32_t>(routeLength);
+    projection = LineProjection((south_ + north_) / 2, (west_ + east_) / 2);
+    if (track.routeLength > longestKept_) return true;
+    if (!lastKept_) keep(last_);
     const std::size_t metres = static_cast<std::size_t>(track.routeLength) + 1;
     track.east.resize(metres);
     track.north.resize(metres);
@@ -108,33 +127,45 @@ bool buildPlaneTrack(const TrackInput& input, const LineProjection& projection, 
     track.tunnel.assign(metres, 0);
     track.bridge.assign(metres, 0);
     track.speed.assign(metres, 0);
-    std::vector<double> east(points.size());
-    std::vector<double> north(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i)
-        projection.toPlane(points[i].lat, points[i].lon, east[i], north[i]);
+    std::vector<double> east(kept_.size());
+    std::vector<double> north(kept_.size());
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+        projection.toPlane(kept_[i].lat, kept_[i].lon, east[i], north[i]);
     // The metres past the geodesic end (half a metre at most) take the last point.
     const double scale = track.length / routeLength;
     std::size_t i = 0;
     for (std::size_t m = 0; m < metres; ++m) {
         const double s = std::min(static_cast<double>(m) * scale, track.length);
-        while (i + 2 < points.size() && along[i + 1] < s) ++i;
-        const double span = along[i + 1] - along[i];
-        const double t = std::clamp((s - along[i]) / span, 0.0, 1.0);
+        while (i + 2 < kept_.size() && kept_[i + 1].along < s) ++i;
+        const Kept& a = kept_[i];
+        const Kept& b = kept_[i + 1];
+        const double t = std::clamp((s - a.along) / (b.along - a.along), 0.0, 1.0);
         track.east[m] = east[i] + t * (east[i + 1] - east[i]);
         track.north[m] = north[i] + t * (north[i + 1] - north[i]);
-        if (allHeights) track.height[m] = points[i].ele + t * (points[i + 1].ele - points[i].ele);
-        track.tunnel[m] = points[i + 1].tunnel;
-        track.bridge[m] = points[i + 1].bridge;
-        track.speed[m] = static_cast<std::int16_t>(points[i + 1].speed);
+        if (allHeights_) track.height[m] = a.ele + t * (b.ele - a.ele);
+        track.tunnel[m] = b.tunnel;
+        track.bridge[m] = b.bridge;
+        track.speed[m] = b.speed;
     }
     return true;
+}
+
+bool buildPlaneTrack(const TrackInput& input, std::int32_t longestKept, PlaneTrack& track,
+                     LineProjection& projection, std::string& error) {
+    TrackBuilder builder(longestKept);
+    for (const std::vector<GeoPoint>& segment : input.segments) {
+        builder.startSegment();
+        for (const GeoPoint& point : segment) builder.add(point);
+    }
+    return builder.finish(track, projection, error);
 }
 
 std::int32_t nearestMetre(const PlaneTrack& track, double east, double north) {
     std::int32_t best = 0;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (std::size_t m = 0; m < track.east.size(); ++m) {
-        const double d = std::hypot(track.east[m] - east, track.north[m] - north);
+        const double de = track.east[m] - east, dn = track.north[m] - north;
+        const double d = de * de + dn * dn;
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<std::int32_t>(m);

@@ -2,6 +2,7 @@
 // resampled there at every metre of its geodesic length.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ class LineProjection {
 
 double geodesicDistance(double lat1, double lon1, double lat2, double lon2);
 
+// A vector's length on the plane: std::hypot guards against overflow that metres never reach,
+// at several times the cost, once per metre of a long route.
+inline double length(double a, double b) {
+    return std::sqrt(a * a + b * b);
+}
+
 struct PlaneTrack {
     // Metre m of the route, 0 to routeLength: projected position, height, and the tags of the
     // metre that ends there.
@@ -50,10 +57,45 @@ struct PlaneTrack {
     std::vector<std::string> warnings;
 };
 
-// False with `error` set for a track of fewer than two distinct points, with segments too far
-// apart, or longer than a route may be.
-bool buildPlaneTrack(const TrackInput& input, const LineProjection& projection, PlaneTrack& track,
-                     std::string& error);
+// Takes a track's points as a reader delivers them and keeps at most one a metre, so that a file
+// of any size takes the memory of its route, and no more than `longestKept` metres of that: a
+// longer route is measured and refused. Points closer than a metre to the last one kept move
+// the track by less than a millimetre on any curve a railway has.
+class TrackBuilder : public TrackSink {
+  public:
+    explicit TrackBuilder(std::int32_t longestKept) : longestKept_(longestKept) {}
+    void startSegment() override { newSegment_ = true; }
+    void add(const GeoPoint& point) override;
+    // False with `error` set for a track of fewer than two distinct points or with segments
+    // too far apart. A route beyond `longestKept` comes back with its lengths only.
+    bool finish(PlaneTrack& track, LineProjection& projection, std::string& error);
+
+  private:
+    struct Kept {
+        double lat, lon, ele;
+        double along;  // geodesic length from the first point
+        bool tunnel, bridge;
+        std::int16_t speed;
+    };
+    void keep(const GeoPoint& point);
+
+    std::int32_t longestKept_;
+    std::string error_;
+    std::vector<std::string> warnings_;
+    bool newSegment_ = true;
+    std::size_t segments_ = 0;
+    std::size_t points_ = 0;  // distinct points in a row
+    GeoPoint last_;
+    double along_ = 0;  // geodesic length up to last_
+    bool lastKept_ = false;
+    bool allHeights_ = true;
+    double south_ = 90, north_ = -90, west_ = 180, east_ = -180;
+    std::vector<Kept> kept_;
+};
+
+// A track held whole, through a TrackBuilder.
+bool buildPlaneTrack(const TrackInput& input, std::int32_t longestKept, PlaneTrack& track,
+                     LineProjection& projection, std::string& error);
 
 // The route metre nearest to a projected point, by a search over the resampled track.
 std::int32_t nearestMetre(const PlaneTrack& track, double east, double north);

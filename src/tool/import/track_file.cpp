@@ -1,7 +1,8 @@
-// Only the head of a file is read to tell OpenStreetMap data, which its reader streams, from
-// the documents read whole.
+// GPX is read in pieces and each point taken in as it comes, so a file of any size takes the
+// memory of its route; GeoJSON is read whole, OpenStreetMap data through its own reader.
 #include "tool/import/track_file.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -11,8 +12,8 @@
 
 namespace scenario {
 
-bool readTrackFile(const std::string& path, const OsmRequest& request, TrackInput& track,
-                   std::string& error) {
+bool readPlaneTrack(const std::string& path, const OsmRequest& request, TrackInput& input,
+                    PlaneTrack& track, LineProjection& projection, std::string& error) {
     std::ifstream in(pathFromText(path), std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
@@ -21,13 +22,23 @@ bool readTrackFile(const std::string& path, const OsmRequest& request, TrackInpu
     char head[1024] = {};
     in.read(head, sizeof head);
     if (looksLikeOsm(path, std::string_view(head, static_cast<std::size_t>(in.gcount()))))
-        return readOsm(path, request, track, error);
+        return readOsm(path, request, input, error) &&
+               buildPlaneTrack(input, kLongestRoute, track, projection, error);
     in.clear();
     in.seekg(0);
+    char first = 0;
+    while (in.get(first) && first != 0 && std::strchr(" \t\r\n\xEF\xBB\xBF", first) != nullptr) {
+    }
+    in.clear();
+    in.seekg(0);
+    if (first != '{' && first != '[') {
+        TrackBuilder builder(kLongestRoute);
+        return readGpx(in, builder, input.places, error) &&
+               builder.finish(track, projection, error);
+    }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t start = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    const bool json = start != std::string::npos && (bytes[start] == '{' || bytes[start] == '[');
-    return json ? readGeoJson(bytes, track, error) : readGpx(bytes, track, error);
+    return readGeoJson(bytes, input, error) &&
+           buildPlaneTrack(input, kLongestRoute, track, projection, error);
 }
 
 }  // namespace scenario

@@ -24,9 +24,29 @@ struct NamedPlace {
     double lon = 0;
 };
 
-struct TrackInput {
+// Where a reader puts the track's points as it reads them, segment by segment.
+class TrackSink {
+  public:
+    virtual ~TrackSink() = default;
+    // The next point starts a new segment.
+    virtual void startSegment() = 0;
+    virtual void add(const GeoPoint& point) = 0;
+};
+
+// A track held whole: a segment is made with its first point, so none is empty.
+struct TrackInput : TrackSink {
     std::vector<std::vector<GeoPoint>> segments;
     std::vector<NamedPlace> places;
+
+    void startSegment() override { newSegment_ = true; }
+    void add(const GeoPoint& point) override {
+        if (newSegment_ || segments.empty()) segments.emplace_back();
+        newSegment_ = false;
+        segments.back().push_back(point);
+    }
+
+  private:
+    bool newSegment_ = true;
 };
 
 // Whether a coordinate pair is finite and inside the globe's ranges.

@@ -52,10 +52,9 @@ std::vector<std::size_t> thinnedPolyline(const std::vector<double>& xs,
 bool outlineOfTrack(const std::string& path, const OsmRequest& request, TrackOutline& outline,
                     std::string& error) {
     TrackInput input;
-    if (!readTrackFile(path, request, input, error)) return false;
-    const LineProjection projection = LineProjection::centredOn(input.segments);
     PlaneTrack track;
-    if (!buildPlaneTrack(input, projection, track, error)) return false;
+    LineProjection projection(0, 0);
+    if (!readPlaneTrack(path, request, input, track, projection, error)) return false;
     const PlanFrame frame = chooseCurves(track).frame;
     const std::size_t n = track.east.size();
     std::vector<double> first(n), second(n);

@@ -2,10 +2,15 @@
 // files must check clean, and bad input must be refused with nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <string>
 
+#include "tool/check/compile_session.h"
 #include "tool/import/track_fixture.h"
 #include "tool/tool_runner.h"
 
@@ -55,6 +60,8 @@ TEST(ImportCommand, PlanFollowsTracksOfKnownGeometry) {
              500),
          5},
         {"S-curve", TrackDrawing().straight(400).arc(1000, 500).arc(-1000, 500).straight(400), 5},
+        // Too short at the start for the wide fit that tells straights to see.
+        {"arc's end, then a straight", TrackDrawing().arc(2500, 200).straight(3000), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,31 +121,86 @@ TEST(ImportCommand, LongLineWithRampAndTunnelStaysOnTrackAndProfile) {
     EXPECT_NE(lineFile.find("\r\n- Altitudine iniziale "), std::string::npos);
 }
 
-// Not yet met: on 3 m scatter the steering strays 20 to 35 m on an arc and lays a few curves on
-// some straights. The line through the true points scores 7 to 8 m already, against the
-// scattered points, so the plan has 2 m to spare.
-TEST(ImportCommand, DISABLED_ScatteredPointsStayWithinTenMetresAndAStraightStaysStraight) {
+// The compiled plan's largest distance from the drawing it was imported from: the plan is put
+// on the importer's projection by the report's planStart, and measured up to where it passes
+// the drawing's end (scattered points make a longer route than the line they scatter about).
+double planOffDrawing(const TempDir& dir, const nlohmann::json& report,
+                      const std::vector<PlanePoint>& drawn, const LineProjection& drawnOn,
+                      const LineProjection& importedOn) {
+    ScenarioBuild build;
+    build.scenarioName = "Linea";
+    build.trainNumber = "1";
+    compileSession(build, readFile(dir.path / "out" / "Linea_linea.txt"),
+                   readFile(dir.path / "out" / "Linea_1-.txt"));
+    std::vector<double> east(drawn.size()), north(drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        double lat = 0, lon = 0;
+        drawnOn.toGeo(drawn[i].east, drawn[i].north, lat, lon);
+        importedOn.toPlane(lat, lon, east[i], north[i]);
+    }
+    double originEast = 0, originNorth = 0;
+    importedOn.toPlane(report["planStart"]["lat"].get<double>(),
+                       report["planStart"]["lon"].get<double>(), originEast, originNorth);
+    const double bearing = report["planStart"]["bearing"].get<double>() * std::numbers::pi / 180;
+    double worst = 0;
+    std::size_t k = 0;
+    for (std::int32_t m = 0; m <= report["routeLength"].get<std::int32_t>(); ++m) {
+        const double a = build.linePlan.first(m), b = build.linePlan.second(m);
+        const double e = originEast + a * std::cos(bearing) + b * std::sin(bearing);
+        const double n = originNorth - a * std::sin(bearing) + b * std::cos(bearing);
+        double best = std::numeric_limits<double>::infinity();
+        double along = 0;  // where the nearest point lies on its piece, 0 to 1
+        for (std::size_t s = k; s + 1 < drawn.size() && s < k + 50; ++s) {
+            const double ex = east[s + 1] - east[s], ey = north[s + 1] - north[s];
+            const double t = std::clamp(
+                ((e - east[s]) * ex + (n - north[s]) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+            const double d = std::hypot(east[s] + t * ex - e, north[s] + t * ey - n);
+            if (d < best) {
+                best = d;
+                along = t;
+                k = s;
+            }
+        }
+        if (k + 2 == drawn.size() && along == 1) break;
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+// 3 m of scatter on points every 10 m: the plan stays within 10 m of the true line, which the
+// line through the scattered points themselves would not (7 to 8 m off them already), and a
+// straight gets no curve.
+TEST(ImportCommand, ScatteredPointsStayWithinTenMetresAndAStraightStaysStraight) {
     const struct {
         const char* name;
         TrackDrawing drawing;
+        unsigned seed;
         bool straight;
     } cases[] = {
-        {"straight", TrackDrawing(10).straight(5000).scatter(3, 27), true},
-        {"arc", TrackDrawing(10).straight(1000).arc(700, 1500).straight(1000).scatter(3, 28),
-         false},
+        {"straight", TrackDrawing(10).straight(5000), 27, true},
+        {"arc", TrackDrawing(10).straight(1000).arc(700, 1500).straight(1000), 28, false},
+        {"S-curve", TrackDrawing(10).straight(800).arc(2000, 1000).arc(-2000, 1000).straight(800),
+         29, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        TrackDrawing scattered = c.drawing;
+        scattered.scatter(3, c.seed);
+        const LineProjection drawnOn = drawingProjection(scattered.points());
+        const std::vector<GeoPoint> points = onGlobe(scattered.points(), drawnOn);
         TempDir dir;
-        const Imported imported =
-            importTrack(dir, "noisy.gpx", gpxText({onGlobe(c.drawing.points())}, {}, false));
+        const Imported imported = importTrack(dir, "noisy.gpx", gpxText({points}, {}, false));
         ASSERT_EQ(imported.run.status, 0) << imported.run.err;
         const nlohmann::json& r = imported.report;
-        EXPECT_LE(r["maxDeviation"].get<double>(), 10) << r.dump();
+        EXPECT_TRUE(r["noisy"].get<bool>());
         EXPECT_TRUE(r["flat"].get<bool>());
-        if (c.straight) {
-            EXPECT_EQ(r["records"]["curve"], 0) << r.dump();
-        }
+        EXPECT_LE(planOffDrawing(dir, r, c.drawing.points(), drawnOn,
+                                 LineProjection::centredOn({points})),
+                  10)
+            << r.dump();
+        // Measured from the smoothed track on scattered points.
+        EXPECT_LE(r["maxDeviation"].get<double>(), 10) << r.dump();
+        EXPECT_EQ(r["records"]["curve"] == 0, c.straight) << r.dump();
         expectChecksClean(dir);
     }
 }
@@ -241,6 +303,9 @@ TEST(ImportCommand, RefusesBadTracksAndWritesNothing) {
         {"JSON without a track", "g.geojson", "{\"type\": \"FeatureCollection\", \"features\": []}",
          "no points"},
         {"segments far apart", "h.gpx", gpxText({points, farPart}), "more than the 500 m"},
+        // 9 degrees of the equator: 1,001,875 m.
+        {"route too long", "j.gpx", gpxText({{GeoPoint{0, 0}, GeoPoint{0, 9}}}),
+         "the track is 1001875 m long, beyond the 1000000 m"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,22 +98,35 @@ class TrackDrawing {
     std::vector<PlanePoint> points_;
 };
 
-// The points on the globe: the projection's centre is the middle of the points' own latitude
-// and longitude ranges, found by iterating to its fixed point.
-inline std::vector<GeoPoint> onGlobe(const std::vector<PlanePoint>& points, double lat = 46.5,
-                                     double lon = 11.3) {
+// The projection that puts the points on the globe: centred on the middle of the points' own
+// latitude and longitude ranges, found by iterating to its fixed point.
+inline LineProjection drawingProjection(const std::vector<PlanePoint>& points, double lat = 46.5,
+                                        double lon = 11.3) {
     LineProjection projection(lat, lon);
     std::vector<GeoPoint> geo(points.size());
-    for (int round = 0; round < 8; ++round) {
-        for (std::size_t i = 0; i < points.size(); ++i) {
+    for (int round = 0; round < 7; ++round) {
+        for (std::size_t i = 0; i < points.size(); ++i)
             projection.toGeo(points[i].east, points[i].north, geo[i].lat, geo[i].lon);
-            geo[i].ele = points[i].height;
-            geo[i].hasEle = true;
-            geo[i].tunnel = points[i].tunnel;
-        }
         projection = LineProjection::centredOn({geo});
     }
+    return projection;
+}
+
+inline std::vector<GeoPoint> onGlobe(const std::vector<PlanePoint>& points,
+                                     const LineProjection& projection) {
+    std::vector<GeoPoint> geo(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        projection.toGeo(points[i].east, points[i].north, geo[i].lat, geo[i].lon);
+        geo[i].ele = points[i].height;
+        geo[i].hasEle = true;
+        geo[i].tunnel = points[i].tunnel;
+    }
     return geo;
+}
+
+inline std::vector<GeoPoint> onGlobe(const std::vector<PlanePoint>& points, double lat = 46.5,
+                                     double lon = 11.3) {
+    return onGlobe(points, drawingProjection(points, lat, lon));
 }
 
 struct Place {
