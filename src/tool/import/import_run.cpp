@@ -55,9 +55,8 @@ std::string timetableText(const ImportedLine& line) {
 
 void printReport(std::ostream& out, const ImportOptions& options, const ImportedLine& line,
                  const StockChoice& stock, const LineProjection& projection,
-                 const PlaneTrack& track, const CurveChoice& curves,
-                 const Fidelity& f, const std::vector<std::string>& notes,
-                 const std::vector<std::string>& files) {
+                 const PlaneTrack& track, const CurveChoice& curves, const Fidelity& f,
+                 const std::vector<std::string>& notes, const std::vector<std::string>& files) {
     const std::map<std::string, std::size_t> records = {{"curve", line.curves.size()},
                                                         {"gradient", line.profile.gradients.size()},
                                                         {"tunnel", line.profile.tunnels.size()},
