@@ -37,35 +37,34 @@ timing::TimingOptions keepingTheRun() {
 }
 
 #if SCENARIO_WITH_IMPORT
-// The outline as the page draws it: metres, and plan coordinates in decimetres, each as its
-// difference from the point before, as the plan goes.
-nlohmann::json outlineData(const std::string& file, const TrackOutline& outline) {
-    constexpr double kUnitsPerMetre = 10;
-    nlohmann::json metres = nlohmann::json::array(), xs = nlohmann::json::array(),
-                   ys = nlohmann::json::array();
-    std::int64_t lastMetre = 0, lastX = 0, lastY = 0;
+// The outline as the page draws it: the track's metres, each as its step from the one before,
+// and its points as the plan's.
+std::string outlineText(const std::string& file, const TrackOutline& outline) {
+    JsonWriter out;
+    out.open('{');
+    out.key("file");
+    out.string(textFromPath(pathFromText(file).filename()));
+    out.key("length");
+    out.number(std::int64_t{outline.length});
+    out.key("dm");
+    out.open('[');
+    std::int32_t lastMetre = 0;
     for (const OutlinePoint& p : outline.points) {
-        const std::int64_t x = std::llround(p.first * kUnitsPerMetre);
-        const std::int64_t y = std::llround(p.second * kUnitsPerMetre);
-        metres.push_back(p.metre - lastMetre);
-        xs.push_back(x - lastX);
-        ys.push_back(y - lastY);
+        out.number(std::int64_t{p.metre - lastMetre});
         lastMetre = p.metre;
-        lastX = x;
-        lastY = y;
     }
-    return {{"file", textFromPath(pathFromText(file).filename())},
-            {"length", outline.length},
-            {"unitsPerMetre", kUnitsPerMetre},
-            {"dm", std::move(metres)},
-            {"dx", std::move(xs)},
-            {"dy", std::move(ys)}};
+    out.close(']');
+    writePlaneSteps(out, outline.points.size(), [&](std::size_t i) {
+        return std::pair{outline.points[i].first, outline.points[i].second};
+    });
+    out.close('}');
+    return out.take();
 }
 #endif
 
 // The track's outline for the page, or null without --track; false after saying why it cannot
 // be had.
-bool readTrack(const ViewOptions& options, nlohmann::json& track, std::ostream& err) {
+bool readTrack(const ViewOptions& options, std::string& track, std::ostream& err) {
     if (options.trackFile.empty()) return true;
 #if SCENARIO_WITH_IMPORT
     TrackOutline outline;
@@ -75,7 +74,7 @@ bool readTrack(const ViewOptions& options, nlohmann::json& track, std::ostream& 
         err << fmt::format("scenario view: {}: {}; no page written\n", options.trackFile, error);
         return false;
     }
-    track = outlineData(options.trackFile, outline);
+    track = outlineText(options.trackFile, outline);
     return true;
 #else
     (void)track;
@@ -84,9 +83,9 @@ bool readTrack(const ViewOptions& options, nlohmann::json& track, std::ostream& 
 #endif
 }
 
-int writePage(const ViewOptions& options, PageData data, const nlohmann::json& track,
+int writePage(const ViewOptions& options, PageData data, const std::string& track,
               std::ostream& out, std::ostream& err) {
-    if (!track.is_null()) data.set("track", track);
+    if (!track.empty()) data.setText("track", track);
     try {
         writeWholeFile(pathFromText(options.outFile), viewPage(data.text()));
     } catch (const std::exception& failure) {
@@ -97,7 +96,7 @@ int writePage(const ViewOptions& options, PageData data, const nlohmann::json& t
     return kExitClean;
 }
 
-int viewFiles(const ViewOptions& options, const nlohmann::json& track, std::ostream& out,
+int viewFiles(const ViewOptions& options, const std::string& track, std::ostream& out,
               std::ostream& err) {
     const std::optional<ScenarioFiles> read =
         readCommandFiles("view", options.inputs[0], options.scenarioName, options.trainNumber, err);
@@ -123,7 +122,7 @@ int viewFiles(const ViewOptions& options, const nlohmann::json& track, std::ostr
     return writePage(options, viewData(input), track, out, err);
 }
 
-int viewSources(const ViewOptions& options, const nlohmann::json& track, std::ostream& out,
+int viewSources(const ViewOptions& options, const std::string& track, std::ostream& out,
                 std::ostream& err) {
     const std::string& lineFile = options.inputs[0];
     const std::string& trainFile = options.inputs[1];
@@ -172,7 +171,7 @@ void declareViewOptions(CLI::App& command, ViewOptions& options) {
 }
 
 int runViewCommand(const ViewOptions& options, std::ostream& out, std::ostream& err) {
-    nlohmann::json track;
+    std::string track;
     if (!readTrack(options, track, err)) return kExitFileFailure;
     if (options.inputs.size() == 2) return viewSources(options, track, out, err);
     return viewFiles(options, track, out, err);

@@ -21,7 +21,6 @@ namespace {
 using nlohmann::json;
 
 constexpr std::int32_t kPlanSampleStep = 10;  // m
-constexpr double kDecimetres = 10.0;
 
 std::string cellColumns(const std::vector<TrackCell>& cells) {
     JsonWriter out;
@@ -110,39 +109,23 @@ void addStationTable(const StationTable& table, PageData& data) {
     data.set("entryNames", names);
 }
 
-std::int64_t decimetres(double metres) {
-    return std::llround(metres * kDecimetres);
-}
-
 std::string samplePlan(const std::vector<PlanPoint>& plan) {
-    std::vector<std::int64_t> xs, ys;
-    xs.reserve(plan.size() / kPlanSampleStep + 2);
-    ys.reserve(plan.size() / kPlanSampleStep + 2);
-    std::int64_t lastX = 0, lastY = 0;
-    auto add = [&](const PlanPoint& p) {
-        const std::int64_t x = decimetres(p.x), y = decimetres(p.y);
-        xs.push_back(x - lastX);
-        ys.push_back(y - lastY);
-        lastX = x;
-        lastY = y;
-    };
-    for (std::size_t m = 0; m < plan.size(); m += kPlanSampleStep) add(plan[m]);
-    if (!plan.empty() && (plan.size() - 1) % kPlanSampleStep != 0) add(plan.back());
+    std::vector<std::size_t> samples;
+    samples.reserve(plan.size() / kPlanSampleStep + 2);
+    for (std::size_t m = 0; m < plan.size(); m += kPlanSampleStep) samples.push_back(m);
+    if (!plan.empty() && (plan.size() - 1) % kPlanSampleStep != 0)
+        samples.push_back(plan.size() - 1);
     JsonWriter out;
-    out.reserve(xs.size() * 12 + 100);
+    out.reserve(samples.size() * 12 + 100);
     out.open('{');
     out.key("step");
     out.number(std::int64_t{kPlanSampleStep});
-    out.key("unitsPerMetre");
-    out.number(kDecimetres);
     out.key("metres");
     out.number(static_cast<std::int64_t>(plan.empty() ? 0 : plan.size() - 1));
-    for (const auto& [name, column] : {std::pair{"dx", &xs}, std::pair{"dy", &ys}}) {
-        out.key(name);
-        out.open('[');
-        for (const std::int64_t d : *column) out.number(d);
-        out.close(']');
-    }
+    writePlaneSteps(out, samples.size(), [&](std::size_t i) {
+        const PlanPoint& p = plan[samples[i]];
+        return std::pair{p.x, p.y};
+    });
     out.close('}');
     return out.take();
 }

@@ -3,9 +3,12 @@
 // One producer for `view`'s page, `serve` and the language server's live page.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/track_model.h"
@@ -18,6 +21,32 @@
 #include "tool/view/page_data.h"
 
 namespace scenario {
+
+// Points of the plan's plane as the page reads them: "unitsPerMetre", then "dx" and "dy", each
+// point in decimetres as its step from the one before; `at(i)` gives point i's x and y in metres.
+inline constexpr double kPlaneUnitsPerMetre = 10.0;
+template <class PointAt>
+void writePlaneSteps(JsonWriter& out, std::size_t count, PointAt at) {
+    std::vector<std::int64_t> xs(count), ys(count);
+    std::int64_t lastX = 0, lastY = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [x, y] = at(i);
+        const std::int64_t dx = std::llround(x * kPlaneUnitsPerMetre);
+        const std::int64_t dy = std::llround(y * kPlaneUnitsPerMetre);
+        xs[i] = dx - lastX;
+        ys[i] = dy - lastY;
+        lastX = dx;
+        lastY = dy;
+    }
+    out.key("unitsPerMetre");
+    out.number(kPlaneUnitsPerMetre);
+    for (const auto& [name, column] : {std::pair{"dx", &xs}, std::pair{"dy", &ys}}) {
+        out.key(name);
+        out.open('[');
+        for (const std::int64_t d : *column) out.number(d);
+        out.close(']');
+    }
+}
 
 // The members made from the plan alone: its samples and the curves found in it.
 struct PlanTexts {
