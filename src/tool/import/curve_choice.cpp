@@ -85,6 +85,15 @@ void fitLine(const std::vector<double>& first, const std::vector<double>& second
     }
 }
 
+// The length along the smoothed track up to each metre.
+void lengthsAlong(const SmoothTrack& s, std::vector<double>& along) {
+    const std::size_t n = s.first.size();
+    along.assign(n, 0.0);
+    for (std::size_t i = 1; i < n; ++i)
+        along[i] =
+            along[i - 1] + length(s.first[i] - s.first[i - 1], s.second[i] - s.second[i - 1]);
+}
+
 void smooth(const std::vector<double>& first, const std::vector<double>& second, std::int32_t w,
             bool fromHeadings, FitBuffers& fits, SmoothTrack& s) {
     const std::size_t n = first.size();
@@ -111,10 +120,8 @@ void smooth(const std::vector<double>& first, const std::vector<double>& second,
     if (!fromHeadings) return;
     // On scattered points, the curvature as the heading's change over the window, per metre of
     // the smoothed track: the fit's second derivative would carry ten times the scatter.
-    std::vector<double> along(n, 0.0);
-    for (std::size_t i = 1; i < n; ++i)
-        along[i] =
-            along[i - 1] + length(s.first[i] - s.first[i - 1], s.second[i] - s.second[i - 1]);
+    std::vector<double> along;
+    lengthsAlong(s, along);
     const auto half = static_cast<std::size_t>(w);
     // Near the ends the fits see one side only and their headings scatter most: there the
     // curvature and heading carry on from the first and last metres that a whole window holds.
@@ -216,9 +223,8 @@ void PlanFrame::toPlan(double east, double north, double& first, double& second)
     second = e * std::sin(bearing) + n * std::cos(bearing);
 }
 
-CurveChoice chooseCurves(const PlaneTrack& track) {
+CurveChoice chooseCurves(PlaneTrack& track) {
     CurveChoice choice;
-    const std::size_t n = track.east.size();
     FitBuffers fits;
     SmoothTrack s;
     smooth(track.east, track.north, kNarrowWindow, false, fits, s);
@@ -226,9 +232,14 @@ CurveChoice chooseCurves(const PlaneTrack& track) {
     const double scattered = scatter(track.east, track.north, s);
     if (scattered > kNoisyScatter) {
         smooth(track.east, track.north, kFollowWindow, true, fits, s);
+        std::vector<double> along;
+        lengthsAlong(s, along);
+        relayMetres(track, along);
+        smooth(track.east, track.north, kFollowWindow, true, fits, s);
         choice.noisy = true;
         choice.smoothing = kFollowWindow;
     }
+    const std::size_t n = track.east.size();
     // The smoothed track strays from a true straight by a few times the scatter (3 m of it on
     // points every 10 m shows as 0.9 to 1.1 m about the narrow fit; four times would do).
     straighten(track.east, track.north, std::max(kStraightTolerance, 5 * scattered), fits, s);

@@ -42,6 +42,8 @@ struct CurveChoice {
     std::vector<double> followedFirst, followedSecond;
 };
 
-CurveChoice chooseCurves(const PlaneTrack& track);
+// On scattered points the track's metres are first laid along the smoothed track (relayMetres),
+// so that the route has the line's length, not that of the points' zigzag.
+CurveChoice chooseCurves(PlaneTrack& track);
 
 }  // namespace scenario

@@ -70,6 +70,7 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
             {"maxDeviationAt", f.maxDeviationAt},
             {"planStretch", f.planStretch},
             {"trackLength", track.length},
+            {"pointsLength", track.pointsLength},
             {"routeLength", track.routeLength},
             {"flat", line.flat},
             {"noisy", curves.noisy},
@@ -87,8 +88,14 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
         return;
     }
     for (const std::string& file : files) out << file << '\n';
-    out << fmt::format("track {:.1f} m along the geodesics, route {} m\n", track.length,
-                       track.routeLength);
+    if (curves.noisy)
+        out << fmt::format(
+            "track {:.1f} m along the smoothed track ({:.1f} m along the geodesics between its "
+            "scattered points), route {} m\n",
+            track.length, track.pointsLength, track.routeLength);
+    else
+        out << fmt::format("track {:.1f} m along the geodesics, route {} m\n", track.length,
+                           track.routeLength);
     out << fmt::format(
         "plan off the {}: max {:.2f} m at plan metre {}, mean {:.2f} m; route metre {} lies "
         "{:.1f} m along the drawn plan\n",
@@ -131,6 +138,9 @@ int runImport(const ImportOptions& options, const StockChoice& stock, std::ostre
     if (!readPlaneTrack(options.track, {options.from, options.to, options.relation}, input, track,
                         projection, error))
         return refuse(error);
+    // Before the rest: on scattered points it lays the route's metres anew, and a table of
+    // heights counts the metres of the route that is written.
+    const CurveChoice curves = chooseCurves(track);
     if (!options.elevationTable.empty() && !heightsFromTable(options.elevationTable, track, error))
         return refuse(error);
     if (!options.demDirectory.empty() &&
@@ -143,7 +153,6 @@ int runImport(const ImportOptions& options, const StockChoice& stock, std::ostre
     if (std::any_of(track.speed.begin(), track.speed.end(), [](auto kmh) { return kmh > 0; }))
         line.speeds = speedLimits(track.speed, options.speed);
     line.flat = !track.hasElevation;
-    const CurveChoice curves = chooseCurves(track);
     line.curves = curves.records;
     if (!chooseProfile(track, line.profile, error)) return refuse(error);
     StationChoice stations;
@@ -157,11 +166,15 @@ int runImport(const ImportOptions& options, const StockChoice& stock, std::ostre
     build.trainNumber = options.trainNumber;
     const ScenarioIdentity names = build.identity();
     const std::string lineText = importedLineSource(line);
+    // The timetable changes only the train file: its second compile starts after the line pass.
+    KeptLineModel kept;
+    SessionOptions keeping;
+    keeping.kept = &kept;
     const auto checkedClean = [&](const std::string& trainText) {
         build = ScenarioBuild();
         build.scenarioName = names.scenarioName;
         build.trainNumber = names.trainNumber;
-        const CompileSession checked = compileSession(build, lineText, trainText);
+        const CompileSession checked = compileSession(build, lineText, trainText, keeping);
         if (checked.outcome.status == kExitClean && build.errors.empty() &&
             checked.warnings.empty())
             return true;

@@ -107,7 +107,7 @@ bool TrackBuilder::finish(PlaneTrack& track, LineProjection& projection, std::st
         return false;
     }
     track.warnings = std::move(warnings_);
-    track.length = along_;
+    track.length = track.pointsLength = along_;
     track.hasElevation = allHeights_;
     const double routeLength = std::round(track.length);
     // Before the metres are laid out: a track round the globe would take gigabytes.
@@ -158,6 +158,42 @@ bool buildPlaneTrack(const TrackInput& input, std::int32_t longestKept, PlaneTra
         for (const GeoPoint& point : segment) builder.add(point);
     }
     return builder.finish(track, projection, error);
+}
+
+void relayMetres(PlaneTrack& track, const std::vector<double>& along) {
+    const double total = along.empty() ? 0 : along.back();
+    if (along.size() != track.east.size() || !(total >= 1)) return;
+    const double routeLength = std::round(total);
+    const std::size_t metres = static_cast<std::size_t>(routeLength) + 1;
+    PlaneTrack relaid;
+    relaid.east.resize(metres);
+    relaid.north.resize(metres);
+    relaid.height.resize(metres);
+    relaid.tunnel.resize(metres);
+    relaid.bridge.resize(metres);
+    relaid.speed.resize(metres);
+    const double scale = total / routeLength;
+    std::size_t i = 0;
+    for (std::size_t m = 0; m < metres; ++m) {
+        const double s = std::min(static_cast<double>(m) * scale, total);
+        while (i + 2 < along.size() && along[i + 1] < s) ++i;
+        const double span = along[i + 1] - along[i];
+        const double t = span > 0 ? std::clamp((s - along[i]) / span, 0.0, 1.0) : 1.0;
+        relaid.east[m] = track.east[i] + t * (track.east[i + 1] - track.east[i]);
+        relaid.north[m] = track.north[i] + t * (track.north[i + 1] - track.north[i]);
+        relaid.height[m] = track.height[i] + t * (track.height[i + 1] - track.height[i]);
+        relaid.tunnel[m] = track.tunnel[i + 1];
+        relaid.bridge[m] = track.bridge[i + 1];
+        relaid.speed[m] = track.speed[i + 1];
+    }
+    track.east = std::move(relaid.east);
+    track.north = std::move(relaid.north);
+    track.height = std::move(relaid.height);
+    track.tunnel = std::move(relaid.tunnel);
+    track.bridge = std::move(relaid.bridge);
+    track.speed = std::move(relaid.speed);
+    track.length = total;
+    track.routeLength = static_cast<std::int32_t>(routeLength);
 }
 
 std::int32_t nearestMetre(const PlaneTrack& track, double east, double north) {

@@ -52,7 +52,8 @@ struct PlaneTrack {
     std::vector<std::uint8_t> bridge;
     std::vector<std::int16_t> speed;  // km/h, 0 where the input gives none
     bool hasElevation = false;
-    double length = 0;  // along the geodesics, m
+    double length = 0;        // along the track, m: pointsLength, or along the smoothed track
+    double pointsLength = 0;  // along the geodesics between the points, m
     std::int32_t routeLength = 0;
     std::vector<std::string> warnings;
 };
@@ -96,6 +97,12 @@ class TrackBuilder : public TrackSink {
 // A track held whole, through a TrackBuilder.
 bool buildPlaneTrack(const TrackInput& input, std::int32_t longestKept, PlaneTrack& track,
                      LineProjection& projection, std::string& error);
+
+// Lays the route's metres anew along `along`, the length up to each present metre of a smoother
+// track through them: points that scatter zigzag, and their polyline is longer than the line
+// (9 % for 3 m of scatter on points every 10 m). The positions, heights and tags move with the
+// metres; the route takes the smoother track's length.
+void relayMetres(PlaneTrack& track, const std::vector<double>& along);
 
 // The route metre nearest to a projected point, by a search over the resampled track.
 std::int32_t nearestMetre(const PlaneTrack& track, double east, double north);

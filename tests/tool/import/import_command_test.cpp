@@ -123,7 +123,7 @@ TEST(ImportCommand, LongLineWithRampAndTunnelStaysOnTrackAndProfile) {
 
 // The compiled plan's largest distance from the drawing it was imported from: the plan is put
 // on the importer's projection by the report's planStart, and measured up to where it passes
-// the drawing's end (scattered points make a longer route than the line they scatter about).
+// the drawing's end.
 double planOffDrawing(const TempDir& dir, const nlohmann::json& report,
                       const std::vector<PlanePoint>& drawn, const LineProjection& drawnOn,
                       const LineProjection& importedOn) {
@@ -168,8 +168,8 @@ double planOffDrawing(const TempDir& dir, const nlohmann::json& report,
 }
 
 // 3 m of scatter on points every 10 m: the plan stays within 10 m of the true line, which the
-// line through the scattered points themselves would not (7 to 8 m off them already), and a
-// straight gets no curve.
+// line through the scattered points themselves would not (7 to 8 m off them already), a
+// straight gets no curve, and the route has the line's length, not the zigzag's (9 % more).
 TEST(ImportCommand, ScatteredPointsStayWithinTenMetresAndAStraightStaysStraight) {
     const struct {
         const char* name;
@@ -201,6 +201,8 @@ TEST(ImportCommand, ScatteredPointsStayWithinTenMetresAndAStraightStaysStraight)
         // Measured from the smoothed track on scattered points.
         EXPECT_LE(r["maxDeviation"].get<double>(), 10) << r.dump();
         EXPECT_EQ(r["records"]["curve"] == 0, c.straight) << r.dump();
+        EXPECT_NEAR(r["routeLength"].get<double>(), c.drawing.length(), 0.005 * c.drawing.length());
+        EXPECT_GT(r["pointsLength"].get<double>(), 1.05 * c.drawing.length());
         expectChecksClean(dir);
     }
 }
