@@ -1,4 +1,5 @@
-# The tool's header-only libraries (CLI11, nlohmann-json, fmt, Boost's Asio and Beast) as targets.
+# The tool's header-only libraries (CLI11, nlohmann-json, fmt, Boost's Asio and Beast, libosmium
+# and protozero) as targets.
 # A native build takes the installed packages; the Windows build takes copies of their headers in
 # its own include directory, so that no host include path reaches the cross compiler.
 if(NOT CMAKE_CROSSCOMPILING)
@@ -10,9 +11,9 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 
 set(SCENARIO_HEADER_LIBRARIES_FROM /usr/include CACHE PATH
-  "Where the installed CLI11, nlohmann, fmt and boost header directories are copied from")
+  "Where the installed CLI11, nlohmann, fmt, boost, osmium and protozero header directories are copied from")
 set(header_copies ${CMAKE_BINARY_DIR}/header-libraries/include)
-foreach(dir CLI nlohmann fmt boost)
+foreach(dir CLI nlohmann fmt boost osmium protozero)
   if(NOT EXISTS ${SCENARIO_HEADER_LIBRARIES_FROM}/${dir})
     message(FATAL_ERROR "${SCENARIO_HEADER_LIBRARIES_FROM}/${dir} is missing: run scripts/setup windows")
   endif()

@@ -15,6 +15,11 @@ if(WIN32)
   install(TARGETS Alderi_Moncasta_30752 scenario RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION .)
   install(DIRECTORY docs/ DESTINATION docs)
+  # The libraries built from their sources into the import, with the notices their licences ask
+  # a copy to carry.
+  install(FILES ${SCENARIO_THIRD_PARTY}/geographiclib/LICENSE.txt DESTINATION licenses
+    RENAME GeographicLib.txt)
+  install(FILES ${SCENARIO_THIRD_PARTY}/expat/COPYING DESTINATION licenses RENAME expat.txt)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME scenario-${PROJECT_VERSION}-windows-x64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -44,6 +44,10 @@ add_test(NAME windows_same_files_as_native
 add_test(NAME windows_lsp_partner_file
   COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/lsp_partner_file ${SCENARIO_NATIVE_BUILD}/scenario
     windows ${wine_run} $<TARGET_FILE:scenario> lsp)
+# The import from each kind of track, against the native build's.
+add_test(NAME windows_import_like_native
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/import_like_native ${SCENARIO_NATIVE_BUILD}/scenario
+    ${wine_run} $<TARGET_FILE:scenario>)
 # The live page's server under Wine: the page over the loopback, and one update after an edit.
 add_test(NAME windows_serve_update
   COMMAND ${PROJECT_SOURCE_DIR}/tests/windows/serve_update ${SCENARIO_NATIVE_BUILD}/scenario
@@ -51,5 +55,5 @@ add_test(NAME windows_serve_update
 set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix
   ENVIRONMENT "${wine_environment}")
 set_tests_properties(windows_unit_tests windows_same_files_as_native windows_lsp_partner_file
-  windows_serve_update PROPERTIES
+  windows_serve_update windows_import_like_native PROPERTIES
   FIXTURES_REQUIRED wine_prefix ENVIRONMENT "${wine_environment}")

@@ -30,10 +30,18 @@ bool fileExists(const std::filesystem::path& path);
 // regular file (a directory, a FIFO: never waited on).
 std::optional<std::string> readRegularFile(const std::filesystem::path& path);
 
+// Whether a C library call that takes a file name as chars reads it as UTF-8, as pathFromText
+// does (POSIX); on Windows it reads the system's code page.
+bool narrowPathsAreUtf8();
+
 // Asks the system to back a large block of memory with large pages where it can, so that its
 // first use costs a few page faults rather than one per small page. Only advice: nothing changes
 // for the program but the time.
 void preferLargePages(void* block, std::size_t bytes);
+
+// Asks the allocator to keep large blocks that are freed, for a program that makes and drops
+// arrays of many megabytes over and over, so that each is not faulted in afresh. Only advice.
+void keepFreedMemory();
 
 // What tells one version of a file from another without reading it: a file replaced, rewritten
 // or touched gets another identity (the change time cannot be set back by hand).

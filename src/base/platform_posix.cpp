@@ -1,6 +1,7 @@
 // The platform interface on POSIX systems: file names are bytes, the console takes them as they
 // are, and a replacement file is renamed over its target.
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -109,6 +110,17 @@ void preferLargePages([[maybe_unused]] void* block, [[maybe_unused]] std::size_t
     const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
     if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+bool narrowPathsAreUtf8() {
+    return true;
+}
+
+void keepFreedMemory() {
+#ifdef M_MMAP_THRESHOLD
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
 }
 

@@ -122,6 +122,12 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path) {
 
 void preferLargePages(void*, std::size_t) {}
 
+bool narrowPathsAreUtf8() {
+    return false;
+}
+
+void keepFreedMemory() {}
+
 void removeFile(const std::filesystem::path& path) {
     if (::DeleteFileW(path.c_str())) return;
     const DWORD error = ::GetLastError();

@@ -1,5 +1,4 @@
-// scenario import: the options, and the run when the build has the import family (the Windows
-// build lacks GeographicLib, and with it the import).
+// scenario import: the options, and the run.
 #include "tool/cli/import_command.h"
 
 #include <optional>
@@ -8,9 +7,7 @@
 #include "tool/check/file_name_part.h"
 #include "tool/cli/input_options.h"
 #include "tool/cli/run_inputs.h"
-#if SCENARIO_WITH_IMPORT
 #include "tool/import/import_run.h"
-#endif
 
 namespace scenario {
 namespace {
@@ -113,18 +110,11 @@ void declareImportOptions(CLI::App& command, ImportOptions& options) {
 }
 
 int runImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-#if SCENARIO_WITH_IMPORT
     StockChoice stock;
     if (!chooseCommandStock("import", options.stockFile, options.outDirectory, options.scenarioName,
                             options.trainNumber, stock, err))
         return kExitFileFailure;
     return runImport(options, stock, out, err);
-#else
-    (void)options;
-    (void)out;
-    err << "scenario import: " << kWithoutImport << '\n';
-    return kExitFileFailure;
-#endif
 }
 
 }  // namespace scenario

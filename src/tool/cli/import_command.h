@@ -1,4 +1,4 @@
-// scenario import: a real line's geometry from a GPX or GeoJSON track.
+// scenario import: a real line's geometry from a GPX, GeoJSON or OpenStreetMap track.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -10,10 +10,6 @@
 #include "tool/import/import_options.h"
 
 namespace scenario {
-
-// What a build without the import family says of the commands that read a track.
-inline constexpr std::string_view kWithoutImport =
-    "not in this build (it needs GeographicLib, which the Windows build lacks)";
 
 void declareImportOptions(CLI::App& command, ImportOptions& options);
 

@@ -18,14 +18,12 @@
 #include "tool/cli/import_command.h"
 #include "tool/cli/input_options.h"
 #include "tool/cli/run_inputs.h"
+#include "tool/import/track_outline.h"
 #include "tool/route/cell_origins.h"
 #include "tool/timing/stock_file.h"
 #include "tool/view/source_view.h"
 #include "tool/view/view_data.h"
 #include "tool/view/view_page.h"
-#if SCENARIO_WITH_IMPORT
-#include "tool/import/track_outline.h"
-#endif
 
 namespace scenario {
 namespace {
@@ -36,7 +34,6 @@ timing::TimingOptions keepingTheRun() {
     return options;
 }
 
-#if SCENARIO_WITH_IMPORT
 // The outline as the page draws it: the track's metres, each as its step from the one before,
 // and its points as the plan's.
 std::string outlineText(const std::string& file, const TrackOutline& outline) {
@@ -60,13 +57,11 @@ std::string outlineText(const std::string& file, const TrackOutline& outline) {
     out.close('}');
     return out.take();
 }
-#endif
 
 // The track's outline for the page, or null without --track; false after saying why it cannot
 // be had.
 bool readTrack(const ViewOptions& options, std::string& track, std::ostream& err) {
     if (options.trackFile.empty()) return true;
-#if SCENARIO_WITH_IMPORT
     TrackOutline outline;
     std::string error;
     if (!outlineOfTrack(options.trackFile, {options.from, options.to, options.relation}, outline,
@@ -76,11 +71,6 @@ bool readTrack(const ViewOptions& options, std::string& track, std::ostream& err
     }
     track = outlineText(options.trackFile, outline);
     return true;
-#else
-    (void)track;
-    err << "scenario view: --track is " << kWithoutImport << '\n';
-    return false;
-#endif
 }
 
 int writePage(const ViewOptions& options, PageData data, const std::string& track,

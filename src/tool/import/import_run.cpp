@@ -3,7 +3,6 @@
 #include "tool/import/import_run.h"
 
 #include <fmt/format.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <exception>
@@ -125,8 +124,7 @@ int runImport(const ImportOptions& options, const StockChoice& stock, std::ostre
     // A long route's arrays of a metre each are made and dropped several times over: kept in the
     // heap instead of returned to the system, they are not faulted in afresh each time (a tenth
     // of a 1000 km import's time).
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    keepFreedMemory();
     const auto refuse = [&](const std::string& message) {
         err << "scenario import: " << options.track << ": " << message << "; nothing written\n";
         return kExitFileFailure;

@@ -9,10 +9,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <osmium/handler.hpp>
 #include <osmium/io/pbf_input.hpp>
 #include <osmium/io/xml_input.hpp>
@@ -21,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/platform.h"
 #include "tool/import/plane_track.h"
 
 namespace scenario {
@@ -346,16 +348,24 @@ bool readOsm(const std::string& path, const OsmRequest& request, TrackInput& tra
     }
     NetworkReader network;
     try {
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        std::ifstream probe(pathFromText(path), std::ios::binary);
         if (!probe) {
             error = "cannot read " + path;
             return false;
         }
         char head[64] = {};
-        const std::size_t got = std::fread(head, 1, sizeof head, probe);
-        std::fclose(probe);
-        const bool xml = std::string_view(head, got).find('<') != std::string_view::npos;
-        osmium::io::Reader reader(osmium::io::File(path, xml ? "osm" : "pbf"));
+        probe.read(head, sizeof head);
+        const std::string_view start(head, static_cast<std::size_t>(probe.gcount()));
+        const std::string format = start.find('<') != std::string_view::npos ? "osm" : "pbf";
+        // libosmium opens files through the C library, which on Windows takes the system's code
+        // page, not UTF-8: there the file is read here and handed over whole.
+        std::optional<std::string> bytes;
+        if (!narrowPathsAreUtf8() && !(bytes = readRegularFile(pathFromText(path)))) {
+            error = "cannot read " + path;
+            return false;
+        }
+        osmium::io::Reader reader(bytes ? osmium::io::File(bytes->data(), bytes->size(), format)
+                                        : osmium::io::File(path, format));
         osmium::apply(reader, network);
         reader.close();
     } catch (const std::exception& failure) {
