@@ -3,8 +3,13 @@
 #include "base/text_encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace scenario {
 namespace {
@@ -97,6 +102,31 @@ Utf8Scan scanUtf8(std::string_view text) {
         i += length;
     }
     return scan;
+}
+
+std::optional<std::size_t> firstControlByte(std::string_view text) {
+    const auto isControl = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: every line ends in control bytes, so a byte-wise test of each
+    // block that holds one would cost nearly as much as testing every byte.
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, highestControl), x);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\t')),
+                                                          _mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))),
+                                             _mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(allowed, low)));
+        if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (isControl(text[i])) return i;
+    return std::nullopt;
 }
 
 std::optional<std::string> windows1252FromUtf8OrRefuse(std::string_view text,

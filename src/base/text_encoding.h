@@ -25,6 +25,10 @@ struct Utf8Scan {
 };
 Utf8Scan scanUtf8(std::string_view text);
 
+// Where the first control byte stands (below 0x20, other than a tab or a line end, NUL included),
+// if a text holds one.
+std::optional<std::size_t> firstControlByte(std::string_view text);
+
 // The length of the well-formed UTF-8 character at `i` and its code point in `c`; 0 when the
 // bytes there are not one (overlong forms, surrogates and values past U+10FFFF included).
 std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& c);

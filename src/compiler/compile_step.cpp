@@ -19,6 +19,7 @@ void startBuild(ScenarioBuild& build, std::int32_t j) {
     fresh.cursor = kStationTableSize;
     // The watcher is the caller's, not part of the build's state.
     fresh.cellWatcher = build.cellWatcher;
+    fresh.trainReading = build.trainReading;
     build = std::move(fresh);
 }
 
@@ -60,8 +61,10 @@ void readTrainSource(ScenarioBuild& build, FileStore& files) {
 
 void resumeFrom(ScenarioBuild& build, const LineModel& model) {
     CellWatcher* const watcher = build.cellWatcher;
+    FieldLog* const reading = build.trainReading;
     build = model.build;
     build.cellWatcher = watcher;
+    build.trainReading = reading;
 }
 
 void underErrorTrap(ScenarioBuild& build, SourceInput& in, const std::function<void()>& read) {

@@ -115,6 +115,8 @@ class LinePlan {
     std::shared_ptr<double[]> second_;
 };
 
+struct FieldLog;
+
 // Told of every cell a pass asks for and of the end of every record, so that the authors' tool
 // can say which record wrote a value. The scenario program sets none.
 class CellWatcher {
@@ -175,6 +177,8 @@ struct ScenarioBuild {
     std::vector<Diagnostic> warnings;  // what the reader and the passes accepted silently
     std::vector<Diagnostic> errors;    // every data error in order; the last is errorCode
     CellWatcher* cellWatcher = nullptr;
+    // The caller's, like the watcher: keeps the fields the train pass reads, for the checker.
+    FieldLog* trainReading = nullptr;
 
     // --- The reserved entries of the station table ------------------------------------------
     // Posts 1 to 3 are entries 81 to 83: read from "tre", "due", "uno", then ordered by position.

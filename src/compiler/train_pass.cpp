@@ -141,6 +141,7 @@ void checkKilometrePosts(ScenarioBuild& build) {
 
 void trainPass(ScenarioBuild& build, SourceInput& in) {
     in.open(build.identity().trainSourceFile());
+    if (build.trainReading != nullptr) in.reader().logInto(*build.trainReading);
     train::TrainReading reading{build, in};
     if (walkRecords(in, WalkedFile::Train, reading) == WalkEnd::Stopped) return;
     in.closeAndDelete();

@@ -103,6 +103,7 @@ std::int32_t columnAt(const char* at, const char* lineStart) {
 FieldReader::FieldReader(std::string bytes, std::string fileName)
     : owned_(std::move(bytes)),
       fileName_(std::move(fileName)),
+      begin_(owned_.data()),
       at_(owned_.data()),
       end_(owned_.data() + owned_.size()),
       lineStart_(at_) {
@@ -111,6 +112,7 @@ FieldReader::FieldReader(std::string bytes, std::string fileName)
 
 FieldReader::FieldReader(Borrowed, std::string_view bytes, std::string fileName)
     : fileName_(std::move(fileName)),
+      begin_(bytes.data()),
       at_(bytes.data()),
       end_(bytes.data() + bytes.size()),
       lineStart_(at_) {
@@ -170,7 +172,43 @@ std::int32_t FieldReader::lastColumn() const {
     return columnAt(fieldEnd_ > fieldStart_ ? fieldEnd_ - 1 : fieldStart_, fieldLineStart());
 }
 
+// Whether the reader stands at the end tells a reader of the kept fields that a read past the
+// last of them fails, as it would here.
+FieldReader::~FieldReader() {
+    if (log_ != nullptr) log_->atEnd = atEnd();
+}
+
+void FieldReader::logInto(FieldLog& log) {
+    log = FieldLog();
+    log.bytes = static_cast<std::size_t>(end_ - begin_);
+    if (log.bytes > UINT32_MAX) return;
+    log_ = &log;
+    // Most fields take four bytes or more: one allocation holds them.
+    log.fields.reserve(log.bytes / 4 + 16);
+}
+
+// Every read has just ended a field: its line is found without line()'s test for none.
+inline void FieldReader::logField(FieldKind kind, std::int32_t number, bool afterValues) {
+    log_->fields.push_back({static_cast<std::uint32_t>(fieldStart_ - begin_),
+                            static_cast<std::uint32_t>(fieldEnd_ - begin_),
+                            clampedLine(fieldOnPreviousLine() ? line_ - 1 : line_), number, kind,
+                            afterValues});
+}
+
 std::string_view FieldReader::readTextView() {
+    const bool afterValues = log_ != nullptr && valueOnCurrentLine();
+    const std::string_view text = takeText();
+    if (log_ != nullptr) logField(FieldKind::Text, 0, afterValues);
+    return text;
+}
+
+std::string_view FieldReader::readNameView() {
+    const std::string_view name = takeName();
+    if (log_ != nullptr) logField(FieldKind::Name, 0);
+    return name;
+}
+
+std::string_view FieldReader::takeText() {
     if (atEnd()) readPastTheEnd();
     // A text that runs past the block most often ends within the block from it on.
     std::size_t offset = static_cast<std::size_t>(at_ - blockStart_);
@@ -210,8 +248,8 @@ std::string_view FieldReader::readTextView() {
     return {start, static_cast<std::size_t>(end - start)};
 }
 
-std::string_view FieldReader::readNameView() {
-    const std::string_view name = readTextView();
+std::string_view FieldReader::takeName() {
+    const std::string_view name = takeText();
     valueStart_ = fieldStart_;
     if (name.size() > kMaxNameLength)
         throw RunTimeFailure("the text is longer than 65535 bytes, the most a name holds");
@@ -272,13 +310,19 @@ std::int64_t FieldReader::readNumber(std::int64_t min, std::int64_t max) {
 }
 
 std::int32_t FieldReader::readLong() {
-    return static_cast<std::int32_t>(readNumber(INT32_MIN, INT32_MAX));
+    const auto value = static_cast<std::int32_t>(readNumber(INT32_MIN, INT32_MAX));
+    if (log_ != nullptr) logField(FieldKind::Long, value);
+    return value;
 }
 std::int16_t FieldReader::readInteger() {
-    return static_cast<std::int16_t>(readNumber(INT16_MIN, INT16_MAX));
+    const auto value = static_cast<std::int16_t>(readNumber(INT16_MIN, INT16_MAX));
+    if (log_ != nullptr) logField(FieldKind::Integer, value);
+    return value;
 }
 std::uint8_t FieldReader::readByte() {
-    return static_cast<std::uint8_t>(readNumber(0, UINT8_MAX));
+    const auto value = static_cast<std::uint8_t>(readNumber(0, UINT8_MAX));
+    if (log_ != nullptr) logField(FieldKind::Byte, value);
+    return value;
 }
 
 void FieldReader::warnNumberText(std::string_view text) {

@@ -15,6 +15,24 @@
 
 namespace scenario {
 
+// A field that a reader took, kept so that a second reader of the same bytes (the checker, beside
+// the pass) need not read them again: where it stands, as offsets into the bytes, and what it gave.
+enum class FieldKind : std::uint8_t { Text, Name, Long, Integer, Byte };
+struct ReadField {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    std::int32_t line = 0;
+    std::int32_t number = 0;  // a number field's value
+    FieldKind kind = FieldKind::Text;
+    bool afterValues = false;  // a text read after a value on its line
+};
+// Every field one reader took, in order. The fields stop short where its reading did.
+struct FieldLog {
+    std::vector<ReadField> fields;
+    std::size_t bytes = 0;  // the length of the text read
+    bool atEnd = false;     // the reader stood at the end of the bytes when it went
+};
+
 class FieldReader {
   public:
     explicit FieldReader(std::string bytes, std::string fileName = {});
@@ -22,8 +40,13 @@ class FieldReader {
     struct Borrowed {};
     FieldReader(Borrowed, std::string_view bytes, std::string fileName = {});
     // The reader points into its own bytes.
+    ~FieldReader();
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
+
+    // Keeps each field read from now on in `log`, which it empties first. Nothing is kept of a
+    // text too long for the log's offsets.
+    void logInto(FieldLog& log);
 
     // A text field: blanks before it are skipped, blanks at its end dropped. The view holds
     // until the reader goes.
@@ -48,7 +71,10 @@ class FieldReader {
     // next stands after a record's values on the same line.
     bool valueOnCurrentLine() const { return valueStart_ != nullptr && valueStart_ >= lineStart_; }
 
-    // Where the field just read stands: its line and its first and last columns.
+    // Where the field just read stands: its offsets in the bytes, its line and its first and last
+    // columns.
+    std::size_t fieldOffset() const { return static_cast<std::size_t>(fieldStart_ - begin_); }
+    std::size_t fieldEndOffset() const { return static_cast<std::size_t>(fieldEnd_ - begin_); }
     Location location() const { return {fileName_, line(), firstColumn(), lastColumn()}; }
     std::int32_t firstColumn() const;
     std::int32_t lastColumn() const;
@@ -57,6 +83,9 @@ class FieldReader {
 
   private:
     void loadBlock(const char* at);
+    std::string_view takeText();
+    std::string_view takeName();
+    void logField(FieldKind kind, std::int32_t number, bool afterValues = false);
     // Past the largest Long every line counts as the last: the reading goes on, only the
     // diagnostics lose the line.
     static std::int32_t clampedLine(std::int64_t line) {
@@ -75,6 +104,8 @@ class FieldReader {
 
     std::string owned_;
     std::string fileName_;
+    const char* begin_ = nullptr;
+    FieldLog* log_ = nullptr;
     // The bytes are read through pointers: a byte store through a char could otherwise alias
     // any member and reload it on every step.
     const char* at_ = nullptr;

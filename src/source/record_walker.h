@@ -68,15 +68,19 @@ enum class RecordFlow {
 // it names: a field that holds two records' keywords reads both. Every test is made before the
 // first read, since a record may replace the field.
 template <typename Read>
-RecordFlow readRecordsNamedBy(std::string_view field, std::span<const RecordSpec> table,
+RecordFlow readRecordsNamedBy(const RecordMatches& named, std::span<const RecordSpec> table,
                               RecordSection section, Read read) {
-    const RecordMatches named = recordMatches(field);
     for (const RecordSpec& record : table) {
         if (record.section != section || !named.named(record)) continue;
         const RecordFlow flow = read(record);
         if (flow != RecordFlow::Next) return flow;
     }
     return RecordFlow::Next;
+}
+template <typename Read>
+RecordFlow readRecordsNamedBy(std::string_view field, std::span<const RecordSpec> table,
+                              RecordSection section, Read read) {
+    return readRecordsNamedBy(recordMatches(field), table, section, read);
 }
 
 // The first record of a file's table that a field names, whatever its section; null for none.

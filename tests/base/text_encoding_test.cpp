@@ -83,6 +83,26 @@ TEST(TextEncoding, Utf8ScanFindsTheFirstCharacterBeyondAscii) {
     }
 }
 
+// Sixteen bytes are tested at a time: a control byte is found on either side of a block's edge
+// and in the tail, and tabs, line ends and bytes from 0x7F on are none.
+TEST(TextEncoding, FirstControlByteIsFoundAnywhere) {
+    const std::string line = "velocita,\t0, 80\r\n";  // seventeen bytes, no control byte
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::optional<std::size_t> found;
+    } cases[] = {
+        {"", std::nullopt},
+        {line + line + "\x7F\x80\xFF\x9F", std::nullopt},
+        {"\x01" + line, 0},
+        {line.substr(0, 15) + "\x1F" + line, 15},
+        {line.substr(0, 16) + "\x0B" + line, 16},
+        {line + line + "\0"s, 34},
+        {line + "\x1B", 17},
+    };
+    for (const auto& [text, found] : cases) EXPECT_EQ(firstControlByte(text), found) << text;
+}
+
 TEST(TextEncoding, EditorTextBecomesOneWindows1252ByteACodeUnit) {
     const struct {
         std::string utf8;

@@ -64,11 +64,93 @@ std::string clockText(std::int64_t seconds) {
     return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
 }
 
-// Where a field stands in the scanned file; it becomes a Location only for a warning.
+// Where a field stands in the scanned file, its offsets in the bytes; it becomes a Location, with
+// columns, only for a warning.
 struct Place {
     std::int32_t line = 0;
-    std::int32_t firstColumn = 0;
-    std::int32_t lastColumn = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Columns count bytes from 1 from the start of the field's line, as the field reader counts them.
+Location locationIn(const SourceText& text, Place p) {
+    const std::size_t lineEnd =
+        p.begin == 0 ? std::string::npos : text.bytes.find_last_of("\r\n", p.begin - 1);
+    const std::size_t lineStart = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    const auto column = [lineStart](std::size_t at) {
+        const std::size_t c = at - lineStart + 1;
+        return c > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(c);
+    };
+    return {text.name, p.line, column(p.begin), column(p.end > p.begin ? p.end - 1 : p.begin)};
+}
+
+// Thrown where the pass's reading does not give what the checker reads: it reads the text anew.
+struct ReadAnew {};
+
+// The fields of a text as the field reader gives them: read anew, or taken from the pass's reading
+// of the same bytes, which gives the same fields for the same reads.
+class FieldSource {
+  public:
+    FieldSource(const SourceText& text, const FieldLog* log)
+        : log_(log != nullptr && log->bytes == text.bytes.size() ? log : nullptr),
+          bytes_(text.bytes) {
+        if (log_ == nullptr) {
+            reader_.emplace(FieldReader::Borrowed{}, text.bytes, text.name);
+            return;
+        }
+        next_ = log_->fields.data();
+        end_ = next_ + log_->fields.size();
+    }
+
+    bool atEnd() const { return log_ != nullptr ? next_ == end_ && log_->atEnd : reader_->atEnd(); }
+    // A first field, and whether a value was read before it on its line.
+    std::string_view readFirst(bool& afterValues) {
+        if (log_ == nullptr) {
+            afterValues = reader_->valueOnCurrentLine();
+            return reader_->readTextView();
+        }
+        const ReadField& f = take(FieldKind::Text);
+        afterValues = f.afterValues;
+        return textOf(f);
+    }
+    std::string_view readName() {
+        return log_ != nullptr ? textOf(take(FieldKind::Name)) : reader_->readNameView();
+    }
+    std::int64_t readNumber(FieldType type) {
+        if (log_ != nullptr) return take(kindOf(type)).number;
+        if (type == FieldType::Long) return reader_->readLong();
+        if (type == FieldType::Integer) return reader_->readInteger();
+        return reader_->readByte();
+    }
+    // Where the field just read stands.
+    Place place() const {
+        if (log_ != nullptr) return {next_[-1].line, next_[-1].begin, next_[-1].end};
+        return {reader_->line(), reader_->fieldOffset(), reader_->fieldEndOffset()};
+    }
+
+  private:
+    static FieldKind kindOf(FieldType type) {
+        if (type == FieldType::Long) return FieldKind::Long;
+        return type == FieldType::Integer ? FieldKind::Integer : FieldKind::Byte;
+    }
+    const ReadField& take(FieldKind kind) {
+        if (next_ == end_) {
+            // The reader fails on any read after the last byte.
+            if (log_->atEnd) throw RunTimeFailure("the file ends in the middle of a record");
+            throw ReadAnew{};
+        }
+        if (next_->kind != kind) throw ReadAnew{};
+        return *next_++;
+    }
+    std::string_view textOf(const ReadField& f) const {
+        return bytes_.substr(f.begin, f.end - f.begin);
+    }
+
+    const FieldLog* log_;
+    std::string_view bytes_;
+    const ReadField* next_ = nullptr;  // the pass's next field
+    const ReadField* end_ = nullptr;
+    std::optional<FieldReader> reader_;
 };
 
 // What a field's map says of its values, found once per scan rather than per value.
@@ -98,11 +180,10 @@ struct Previous {
 
 class FileScan {
   public:
-    FileScan(const SourceText& text, bool isLine, std::vector<Diagnostic>& out)
-        : reader_(FieldReader::Borrowed{}, text.bytes, text.name),
-          name_(text.name),
-          isLine_(isLine),
-          out_(out) {
+    // With `reading`, the fields are taken from the pass's reading of the text.
+    FileScan(const SourceText& text, bool isLine, std::vector<Diagnostic>& out,
+             const FieldLog* reading = nullptr)
+        : source_(text, reading), text_(text), isLine_(isLine), out_(out) {
         for (const RecordSpec& r : ownTable()) {
             std::vector<FieldFacts>& facts = facts_.emplace_back();
             for (const FieldSpec& f : r.fields) facts.push_back(factsOf(r, f));
@@ -110,7 +191,7 @@ class FileScan {
     }
 
     // Reads the whole file as its pass does; a read the pass would fail on ends the scan, since
-    // the compile reports it.
+    // the compile reports it. ReadAnew where the pass's reading falls short.
     void run(std::int32_t routeLength) {
         routeLength_ = routeLength;
         try {
@@ -120,13 +201,14 @@ class FileScan {
     }
 
     // The walker's source and visitor.
-    bool atEnd() const { return reader_.atEnd(); }
+    bool atEnd() const { return source_.atEnd(); }
     std::string_view readFirstField() {
         field_ = readFirst();
         return field_.text;
     }
     RecordFlow examine(SourcePlace place, std::string_view) {
-        if (examined_) examined_->push_back({place, field_.at.line, field_.at.firstColumn});
+        if (examined_)
+            examined_->push_back({place, field_.at.line, locationOf(field_.at).firstColumn});
         const std::optional<RecordSection> section = sectionAt(place);
         if (section)
             examineField(field_, *section);
@@ -162,13 +244,13 @@ class FileScan {
         Place at;
     };
 
-    Place place() const { return {reader_.line(), reader_.firstColumn(), reader_.lastColumn()}; }
-    Location locationOf(Place p) const { return {name_, p.line, p.firstColumn, p.lastColumn}; }
+    Place place() const { return source_.place(); }
+    Location locationOf(Place p) const { return locationIn(text_, p); }
 
     Field readFirst() {
-        const bool afterValues = reader_.valueOnCurrentLine();
+        bool afterValues = false;
         Field f;
-        f.text = reader_.readTextView();
+        f.text = source_.readFirst(afterValues);
         f.at = place();
         f.extra = afterValues && !f.text.empty();
         return f;
@@ -225,7 +307,7 @@ class FileScan {
         count(f, named);
         std::vector<const RecordSpec*>& read = read_;
         read.clear();
-        readRecordsNamedBy(f.text, ownTable(), section, [&read](const RecordSpec& r) {
+        readRecordsNamedBy(named, ownTable(), section, [&read](const RecordSpec& r) {
             read.push_back(&r);
             return RecordFlow::Next;
         });
@@ -291,25 +373,14 @@ class FileScan {
         const std::vector<FieldFacts>& facts =
             facts_[static_cast<std::size_t>(&record - ownTable().data())];
         for (const FieldSpec& field : record.fields) {
-            Value v;
+            Value& v = values.emplace_back();
             v.field = &field;
-            v.facts = &facts[values.size()];
-            switch (field.type) {
-                case FieldType::Name:
-                    v.text = reader_.readNameView();
-                    break;
-                case FieldType::Long:
-                    v.number = reader_.readLong();
-                    break;
-                case FieldType::Integer:
-                    v.number = reader_.readInteger();
-                    break;
-                case FieldType::Byte:
-                    v.number = reader_.readByte();
-                    break;
-            }
+            v.facts = &facts[values.size() - 1];
+            if (field.type == FieldType::Name)
+                v.text = source_.readName();
+            else
+                v.number = source_.readNumber(field.type);
             v.at = place();
-            values.push_back(v);
         }
         if (record.id == RecordId::RouteLength) routeLength = lowBits32(values[0].number);
         if (record.id == RecordId::Station) ++stations;
@@ -454,10 +525,10 @@ class FileScan {
         departure_ = {time, line, name};
     }
 
-    FieldReader reader_;
+    FieldSource source_;
     Field field_;  // the first field just read
     std::vector<ExaminedField>* examined_ = nullptr;
-    std::string name_;
+    const SourceText& text_;
     std::vector<const RecordSpec*> read_;         // the records a first field is read as
     std::vector<Value> values_;                   // the values of the record being read
     std::vector<std::vector<FieldFacts>> facts_;  // by record of ownTable(), then by field
@@ -482,18 +553,11 @@ Location lineAndColumn(const SourceText& text, std::size_t offset) {
 }
 
 void checkEncoding(const SourceText& text, std::vector<Diagnostic>& out) {
-    const auto control = std::find_if(text.bytes.begin(), text.bytes.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
-    });
-    if (control != text.bytes.end()) {
-        const std::string what = *control == '\0' ? "NUL bytes" : "control characters";
-        keepWarning(
-            out,
-            makeWarning(
-                kEncodingWarning,
-                lineAndColumn(text, static_cast<std::size_t>(control - text.bytes.begin())),
-                "the file holds " + what + ": it looks like a binary file, not a source text"));
+    if (const std::optional<std::size_t> control = firstControlByte(text.bytes)) {
+        const std::string what = text.bytes[*control] == '\0' ? "NUL bytes" : "control characters";
+        keepWarning(out, makeWarning(kEncodingWarning, lineAndColumn(text, *control),
+                                     "the file holds " + what +
+                                         ": it looks like a binary file, not a source text"));
         return;
     }
     const Utf8Scan scan = scanUtf8(text.bytes);
@@ -580,9 +644,7 @@ void checkZeroSpeed(const FileScan& scan, const SourceText& train, std::int32_t 
         else if (cause.speed != 0)
             message += ": " + std::to_string(cause.speed) + " km/h is stored as 0";
         keepWarning(
-            out, makeWarning(kZeroSpeedWarning,
-                             {train.name, cause.at.line, cause.at.firstColumn, cause.at.lastColumn},
-                             std::move(message)));
+            out, makeWarning(kZeroSpeedWarning, locationIn(train, cause.at), std::move(message)));
     }
 }
 
@@ -632,7 +694,7 @@ LineTextCheck checkLineText(const SourceText& line, std::vector<ExaminedField>* 
 }
 
 CheckResult checkSourceTexts(const LineTextCheck& line, const SourceText& train,
-                             std::vector<ExaminedField>* examined) {
+                             std::vector<ExaminedField>* examined, const FieldLog* trainReading) {
     CheckResult result;
     std::vector<Diagnostic>& out = result.warnings;
     // In the order of a reading of both: the encodings, then the line's records, then the
@@ -640,9 +702,18 @@ CheckResult checkSourceTexts(const LineTextCheck& line, const SourceText& train,
     for (const Diagnostic& w : line.encoding) keepWarning(out, w);
     checkEncoding(train, out);
     for (const Diagnostic& w : line.records) keepWarning(out, w);
-    FileScan trainScan(train, false, out);
-    if (examined) trainScan.traceInto(examined);
-    trainScan.run(line.routeLength);
+    const std::size_t before = out.size();
+    std::optional<FileScan> scan;
+    try {
+        scan.emplace(train, false, out, examined != nullptr ? nullptr : trainReading);
+        if (examined) scan->traceInto(examined);
+        scan->run(line.routeLength);
+    } catch (const ReadAnew&) {
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+        scan.emplace(train, false, out);
+        scan->run(line.routeLength);
+    }
+    const FileScan& trainScan = *scan;
     checkZeroSpeed(trainScan, train, line.routeLength, out);
     result.signRecords = line.signRecords;
     result.stationRecords = trainScan.stations;

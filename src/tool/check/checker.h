@@ -13,6 +13,8 @@
 
 namespace scenario {
 
+struct FieldLog;
+
 struct SourceText {
     std::string name;  // the name locations carry
     std::string bytes;
@@ -63,9 +65,12 @@ struct LineTextCheck {
     int otherRecords = 0;
 };
 LineTextCheck checkLineText(const SourceText& line, std::vector<ExaminedField>* examined = nullptr);
-// checkSourceTexts with the line text's part already found.
+// checkSourceTexts with the line text's part already found. With `trainReading`, the train pass's
+// reading of the same train text, the checker takes the fields from it instead of reading them
+// again, as far as the pass read; not with `examined`.
 CheckResult checkSourceTexts(const LineTextCheck& line, const SourceText& train,
-                             std::vector<ExaminedField>* examined = nullptr);
+                             std::vector<ExaminedField>* examined = nullptr,
+                             const FieldLog* trainReading = nullptr);
 
 // The nearest of `candidates` to `text` by edit distance, without regard to letter case; empty
 // when none is near enough to be a slip.

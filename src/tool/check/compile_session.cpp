@@ -17,6 +17,7 @@
 #include "report/diagnostic.h"
 #include "report/error_meanings.h"
 #include "report/exit_status.h"
+#include "source/field_reader.h"
 #include "tool/check/checker.h"
 #include "tool/check/error_places.h"
 #include "tool/check/line_record.h"
@@ -55,6 +56,7 @@ void KeptLineModel::keep(const ScenarioIdentity& names, std::string_view lineByt
     forget();
     model_.build = build;
     model_.build.cellWatcher = nullptr;
+    model_.build.trainReading = nullptr;
     model_.trainPassRuns = trainPassRuns;
     origins_ = std::make_unique<CellOrigins>(origins, model_.build);
     names_ = names;
@@ -96,6 +98,7 @@ class WatchedCompile {
                     const bool trainPassRuns = startWithLinePass(build, files, buildPlan ? 1 : 0);
                     lineModel->build = build;
                     lineModel->build.cellWatcher = nullptr;
+                    lineModel->build.trainReading = nullptr;
                     lineModel->trainPassRuns = trainPassRuns;
                     return finishAfterLinePass(build, trainPassRuns, files);
                 });
@@ -212,23 +215,21 @@ void findLaterErrors(ScenarioBuild& build, const SourceTexts& texts, bool buildP
     }
 }
 
-// The checker reads its own copies of the two texts on a thread of its own while the compile
-// runs: they share nothing, and the compile first needs the checker's answer when it is about to
-// write. Where no thread can be started, the check runs when first asked for.
+// The checker beside the compile. It reads the line text on a thread of its own while the compile
+// runs, unless that part is kept from an earlier compile: the two share nothing, and the compile
+// first needs the checker's answer when it is about to write. By then the train pass has read the
+// train text, and the checker takes its fields from that reading, reading the text itself only
+// where the pass stopped short. Where no thread can be started, the line part runs when first
+// asked for.
 class BackgroundCheck {
   public:
-    // With `lineCheck`, the line text's part is not read again.
     BackgroundCheck(SourceText line, SourceText train,
-                    std::shared_ptr<const LineTextCheck> lineCheck = nullptr) {
-        // Each way of starting the check takes a copy of it: the texts are shared, not copied.
-        const auto texts = std::make_shared<const std::pair<SourceText, SourceText>>(
-            std::move(line), std::move(train));
-        const auto check = [texts, lineCheck]() -> Found {
-            std::shared_ptr<const LineTextCheck> linePart =
-                lineCheck ? lineCheck
-                          : std::make_shared<const LineTextCheck>(checkLineText(texts->first));
-            CheckResult result = checkSourceTexts(*linePart, texts->second);
-            return {std::move(linePart), std::move(result)};
+                    std::shared_ptr<const LineTextCheck> lineCheck, FieldLog* trainReading)
+        : train_(std::move(train)), trainReading_(trainReading), linePart_(std::move(lineCheck)) {
+        if (linePart_) return;
+        const auto text = std::make_shared<const SourceText>(std::move(line));
+        const auto check = [text] {
+            return std::make_shared<const LineTextCheck>(checkLineText(*text));
         };
         try {
             pending_ = std::async(std::launch::async, check);
@@ -237,21 +238,39 @@ class BackgroundCheck {
         }
     }
     const CheckResult& result() {
-        if (!found_) found_ = pending_.get();
-        return found_->result;
+        if (result_) return *result_;
+        result_ = checkSourceTexts(*linePart(), train_, nullptr, trainReading_);
+        // Its memory goes before the outputs are written.
+        *trainReading_ = FieldLog();
+        return *result_;
     }
     const std::shared_ptr<const LineTextCheck>& linePart() {
-        result();
-        return found_->linePart;
+        if (!linePart_) linePart_ = pending_.get();
+        return linePart_;
     }
 
   private:
-    struct Found {
-        std::shared_ptr<const LineTextCheck> linePart;
-        CheckResult result;
-    };
-    std::future<Found> pending_;
-    std::optional<Found> found_;
+    SourceText train_;
+    FieldLog* trainReading_;
+    std::shared_ptr<const LineTextCheck> linePart_;
+    std::future<std::shared_ptr<const LineTextCheck>> pending_;
+    std::optional<CheckResult> result_;
+};
+
+// Lends the train pass's reading to the checker for one session: the build is the caller's.
+class TrainReadingLent {
+  public:
+    explicit TrainReadingLent(ScenarioBuild& build) : build_(build) {
+        build_.trainReading = &reading;
+    }
+    ~TrainReadingLent() { build_.trainReading = nullptr; }
+    TrainReadingLent(const TrainReadingLent&) = delete;
+    TrainReadingLent& operator=(const TrainReadingLent&) = delete;
+
+    FieldLog reading;
+
+  private:
+    ScenarioBuild& build_;
 };
 
 // Records a clean line pass beside the line data file this compile wrote or found the same, so
@@ -315,9 +334,10 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     std::optional<LineRecord> record = usableLineRecord(options, names, line);
     std::shared_ptr<const LineTextCheck> lineCheck = lineKept ? kept->check() : nullptr;
     if (record) lineCheck = std::make_shared<const LineTextCheck>(std::move(record->check));
+    TrainReadingLent lent(build);
     // With the line text's part kept, the checker needs no copy of the line text.
     BackgroundCheck checking({names.lineSourceFile(), lineCheck ? std::string() : line},
-                             {names.trainSourceFile(), train}, lineCheck);
+                             {names.trainSourceFile(), train}, lineCheck, &lent.reading);
     std::optional<CompileStore> ownStore;
     CompileStore* store = options.store;
     if (store == nullptr) {

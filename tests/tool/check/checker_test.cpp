@@ -1,15 +1,19 @@
 // The authors' checker over small texts in memory: each warning from a fixture that shows it, and
-// none on the built-in scenario.
+// none on the built-in scenario; each found alike from its own reading of the train text and from
+// the train pass's.
 #include "tool/check/checker.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/file_store.h"
 #include "generated_sources.h"
+#include "source/field_reader.h"
 #include "source/source_writers.h"
+#include "tool/check/compile_store.h"
 
 namespace scenario {
 namespace {
@@ -22,8 +26,47 @@ std::string train(const std::string& records) {
     return "[generale]\r\n" + kStation + records + "[fine]\r\n";
 }
 
+std::string shown(const CheckResult& result) {
+    std::string text = std::to_string(result.filesLookSwapped) + " " +
+                       std::to_string(result.signRecords) + " " +
+                       std::to_string(result.stationRecords) + "\n";
+    for (const Diagnostic& d : result.warnings)
+        text += d.name + " " + d.location.file + ":" + std::to_string(d.location.line) + ":" +
+                std::to_string(d.location.firstColumn) + "-" +
+                std::to_string(d.location.lastColumn) + " " + d.message + " [" + d.suggestion +
+                "]\n";
+    return text;
+}
+
+// The train pass's reading of the train text, in a compile of both texts.
+FieldLog passReading(const std::string& line, const std::string& trainText) {
+    FieldLog reading;
+    ScenarioBuild build;
+    build.scenarioName = "T";
+    build.trainNumber = "1";
+    build.trainReading = &reading;
+    compileInMemory(build, line, trainText);
+    return reading;
+}
+
+// The checker's own reading of both texts; the same found from the train pass's reading of the
+// train text, as a compile finds it, or the test fails. `passRead` says whether the pass read the
+// train text to its end.
+CheckResult checkBothWays(const std::string& line, const std::string& trainText,
+                          bool* passRead = nullptr) {
+    const SourceText lineSource{"line.txt", line};
+    const SourceText trainSource{"train.txt", trainText};
+    const CheckResult own = checkSourceTexts(lineSource, trainSource);
+    const FieldLog reading = passReading(line, trainText);
+    const CheckResult fromPass =
+        checkSourceTexts(checkLineText(lineSource), trainSource, nullptr, &reading);
+    EXPECT_EQ(shown(fromPass), shown(own));
+    if (passRead != nullptr) *passRead = reading.atEnd;
+    return own;
+}
+
 std::vector<Diagnostic> check(const std::string& line, const std::string& trainText) {
-    return checkSourceTexts({"line.txt", line}, {"train.txt", trainText}).warnings;
+    return checkBothWays(line, trainText).warnings;
 }
 
 struct Case {
@@ -133,7 +176,7 @@ TEST(SourceCheck, CommentsExtraFieldsAndCleanTextsRaiseNothing) {
 }
 
 TEST(SourceCheck, BothFilesSwappedAreSaidOnceAsSuch) {
-    const CheckResult result = checkSourceTexts({"line.txt", train("")}, {"train.txt", kLine});
+    const CheckResult result = checkBothWays(train(""), kLine);
     EXPECT_TRUE(result.filesLookSwapped);
 }
 
@@ -142,8 +185,8 @@ TEST(SourceCheck, BuiltInScenarioRaisesNoWarning) {
     const ScenarioIdentity names{"Alderi_Moncasta", "30752"};
     dati_linea(files, names);
     dati_treno(files, names);
-    const CheckResult result = checkSourceTexts({"line", *files.read(names.lineSourceFile())},
-                                                {"train", *files.read(names.trainSourceFile())});
+    const CheckResult result =
+        checkBothWays(*files.read(names.lineSourceFile()), *files.read(names.trainSourceFile()));
     for (const Diagnostic& d : result.warnings)
         ADD_FAILURE() << d.location.file << ":" << d.location.line << ": " << d.message;
 }
@@ -240,9 +283,91 @@ TEST(SourceCheck, GeneratedRoutesGiveNoImplausibleValue) {
         const std::string line = bench::generatedLineSource(route);
         const std::string train =
             bench::generatedTrainSource(std::min(route / 5000, 78), (route - 2000) / 200);
-        for (const Diagnostic& d : named(check(line, train), kImplausibleValueWarning))
+        bool passRead = false;
+        const CheckResult result = checkBothWays(line, train, &passRead);
+        EXPECT_TRUE(passRead) << kilometres << " km";
+        for (const Diagnostic& d : named(result.warnings, kImplausibleValueWarning))
             ADD_FAILURE() << kilometres << " km: " << d.location.line << ": " << d.message;
     }
+}
+
+// Where the pass stops short of the end, the checker reads on by itself; where it reads to the end,
+// the checker's values and places come from its fields, on any kind of line end. (The fixtures
+// above mostly stop the pass at their first station, at 0 m, with error 24.)
+TEST(SourceCheck, ThePassesReadingServesAsFarAsItWent) {
+    const std::string general = "[generale]\r\n";
+    const std::string stazone = "stazone, 1750, 27\r\n";
+    const std::string signal = "segnale, 2000, 2,4,0,0,0, 0,0,0,0, 0\r\n";
+    const struct {
+        const char* what;
+        std::string train;
+        bool passReadsToTheEnd;
+        std::vector<std::tuple<std::string_view, int, int>> warnings;  // name, line and column
+    } cases[] = {
+        {"a clean compile with a warning of each kind the train file gives",
+         general + "velocita, 0, 72\r\n# nota\r\n" + stazone +
+             "segnale, 2655, 2,4,0,0,0, 0,0,0,0, 0\r\n"
+             "stazione, 1000, 4, 200, 0,0,0, 0,0,0, 0,0,0, 30, 8,10,0, ALFA\r\n"
+             "stazione, 3000, 4, 200, 0,0,0, 0,0,0, 0,0,0, 30, 8,5,0, BETA\r\n[fine]\r\n",
+         true,
+         {{kImplausibleValueWarning, 2, 14},
+          {kCommentStyleWarning, 3, 1},
+          {kUnknownRecordWarning, 4, 1},
+          {kImplausibleValueWarning, 5, 10},
+          {kOrderWarning, 7, 50}}},
+        {"error 16 stops the pass",
+         general + signal + signal + stazone,
+         false,
+         {{kUnknownRecordWarning, 4, 1}, {kNoRecordsWarning, 1, 0}}},
+        {"error 15 ends the pass's loop",
+         general + "segnale, 90000, 2,4,0,0,0, 0,0,0,0, 0\r\n" + stazone,
+         false,
+         {{kImplausibleValueWarning, 2, 10},
+          {kUnknownRecordWarning, 3, 1},
+          {kNoRecordsWarning, 1, 0}}},
+        {"a number out of its range ends both readings",
+         general + "velocita, 0, 99999999999\r\n" + stazone,
+         false,
+         {{kNoRecordsWarning, 1, 0}}},
+        {"the file ends inside a record, after the pass's last field",
+         general + "velocita, 0, 80\r\nvelocita",
+         true,
+         {{kNoRecordsWarning, 1, 0}}},
+        {"lines ended by LF",
+         "[generale]\nvelocita, 0, 333\n\n   stazone, 1\n",
+         true,
+         {{kImplausibleValueWarning, 2, 14},
+          {kUnknownRecordWarning, 4, 4},
+          {kNoRecordsWarning, 1, 0}}},
+        {"lines ended by CR",
+         "[generale]\rvelocita, 0, 333\r\r   stazone, 1\r",
+         true,
+         {{kImplausibleValueWarning, 2, 14},
+          {kUnknownRecordWarning, 4, 4},
+          {kNoRecordsWarning, 1, 0}}},
+    };
+    for (const auto& c : cases) {
+        bool passRead = false;
+        const CheckResult result = checkBothWays(kLine, c.train, &passRead);
+        EXPECT_EQ(passRead, c.passReadsToTheEnd) << c.what;
+        std::vector<std::tuple<std::string_view, int, int>> found;
+        for (const Diagnostic& d : result.warnings)
+            found.emplace_back(d.name, d.location.line, d.location.firstColumn);
+        EXPECT_EQ(found, c.warnings) << c.what;
+    }
+}
+
+TEST(SourceCheck, TakesTheValuesThePassRead) {
+    const std::string trainText = "[generale]\r\nvelocita, 0, 80\r\n[fine]\r\n";
+    FieldLog reading = passReading(kLine, trainText);
+    for (ReadField& f : reading.fields)
+        if (f.kind == FieldKind::Long && f.number == 80) f.number = 333;
+    const CheckResult result = checkSourceTexts(checkLineText({"line.txt", kLine}),
+                                                {"train.txt", trainText}, nullptr, &reading);
+    const std::vector<Diagnostic> found = named(result.warnings, kImplausibleValueWarning);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].message, "speed limit 333 km/h lies outside 0 to 300 km/h");
+    EXPECT_EQ(found[0].location.firstColumn, 14);
 }
 
 TEST(SourceCheck, NearestKeywordOnlyWithinASlip) {
