@@ -115,7 +115,7 @@ class LinePlan {
     std::shared_ptr<double[]> second_;
 };
 
-struct FieldLog;
+class FieldLog;
 
 // Told of every cell a pass asks for and of the end of every record, so that the authors' tool
 // can say which record wrote a value. The scenario program sets none.

@@ -172,27 +172,21 @@ std::int32_t FieldReader::lastColumn() const {
     return columnAt(fieldEnd_ > fieldStart_ ? fieldEnd_ - 1 : fieldStart_, fieldLineStart());
 }
 
-// Whether the reader stands at the end tells a reader of the kept fields that a read past the
-// last of them fails, as it would here.
+// Whether the reader stands at the end tells the taker of the fields that a read past the last
+// of them fails, as it would here.
 FieldReader::~FieldReader() {
-    if (log_ != nullptr) log_->atEnd = atEnd();
+    if (log_ != nullptr) log_->finish(atEnd());
 }
 
 void FieldReader::logInto(FieldLog& log) {
-    log = FieldLog();
-    log.bytes = static_cast<std::size_t>(end_ - begin_);
-    if (log.bytes > UINT32_MAX) return;
-    log_ = &log;
-    // Most fields take four bytes or more: one allocation holds them.
-    log.fields.reserve(log.bytes / 4 + 16);
+    if (log.start(static_cast<std::size_t>(end_ - begin_))) log_ = &log;
 }
 
 // Every read has just ended a field: its line is found without line()'s test for none.
 inline void FieldReader::logField(FieldKind kind, std::int32_t number, bool afterValues) {
-    log_->fields.push_back({static_cast<std::uint32_t>(fieldStart_ - begin_),
-                            static_cast<std::uint32_t>(fieldEnd_ - begin_),
-                            clampedLine(fieldOnPreviousLine() ? line_ - 1 : line_), number, kind,
-                            afterValues});
+    log_->add({static_cast<std::uint32_t>(fieldStart_ - begin_),
+               static_cast<std::uint32_t>(fieldEnd_ - begin_),
+               clampedLine(fieldOnPreviousLine() ? line_ - 1 : line_), number, kind, afterValues});
 }
 
 std::string_view FieldReader::readTextView() {

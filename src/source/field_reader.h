@@ -11,27 +11,10 @@
 #include <vector>
 
 #include "base/diagnostic.h"
+#include "source/field_log.h"
 #include "source/separator_masks.h"
 
 namespace scenario {
-
-// A field that a reader took, kept so that a second reader of the same bytes (the checker, beside
-// the pass) need not read them again: where it stands, as offsets into the bytes, and what it gave.
-enum class FieldKind : std::uint8_t { Text, Name, Long, Integer, Byte };
-struct ReadField {
-    std::uint32_t begin = 0;
-    std::uint32_t end = 0;
-    std::int32_t line = 0;
-    std::int32_t number = 0;  // a number field's value
-    FieldKind kind = FieldKind::Text;
-    bool afterValues = false;  // a text read after a value on its line
-};
-// Every field one reader took, in order. The fields stop short where its reading did.
-struct FieldLog {
-    std::vector<ReadField> fields;
-    std::size_t bytes = 0;  // the length of the text read
-    bool atEnd = false;     // the reader stood at the end of the bytes when it went
-};
 
 class FieldReader {
   public:
@@ -44,8 +27,8 @@ class FieldReader {
     FieldReader(const FieldReader&) = delete;
     FieldReader& operator=(const FieldReader&) = delete;
 
-    // Keeps each field read from now on in `log`, which it empties first. Nothing is kept of a
-    // text too long for the log's offsets.
+    // Adds each field read from now on to `log`, and ends it when the reader goes; not when the
+    // log holds a reading already.
     void logInto(FieldLog& log);
 
     // A text field: blanks before it are skipped, blanks at its end dropped. The view holds

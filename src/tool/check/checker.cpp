@@ -91,18 +91,16 @@ struct ReadAnew {};
 // of the same bytes, which gives the same fields for the same reads.
 class FieldSource {
   public:
-    FieldSource(const SourceText& text, const FieldLog* log)
-        : log_(log != nullptr && log->bytes == text.bytes.size() ? log : nullptr),
+    FieldSource(const SourceText& text, FieldLog* log)
+        : log_(log != nullptr && log->startsOn(text.bytes.size()) ? log : nullptr),
           bytes_(text.bytes) {
-        if (log_ == nullptr) {
-            reader_.emplace(FieldReader::Borrowed{}, text.bytes, text.name);
-            return;
-        }
-        next_ = log_->fields.data();
-        end_ = next_ + log_->fields.size();
+        if (log_ == nullptr) reader_.emplace(FieldReader::Borrowed{}, text.bytes, text.name);
     }
 
-    bool atEnd() const { return log_ != nullptr ? next_ == end_ && log_->atEnd : reader_->atEnd(); }
+    bool atEnd() {
+        if (log_ == nullptr) return reader_->atEnd();
+        return log_->field(next_) == nullptr && log_->atEnd();
+    }
     // A first field, and whether a value was read before it on its line.
     std::string_view readFirst(bool& afterValues) {
         if (log_ == nullptr) {
@@ -124,7 +122,7 @@ class FieldSource {
     }
     // Where the field just read stands.
     Place place() const {
-        if (log_ != nullptr) return {next_[-1].line, next_[-1].begin, next_[-1].end};
+        if (log_ != nullptr) return {last_->line, last_->begin, last_->end};
         return {reader_->line(), reader_->fieldOffset(), reader_->fieldEndOffset()};
     }
 
@@ -134,22 +132,25 @@ class FieldSource {
         return type == FieldType::Integer ? FieldKind::Integer : FieldKind::Byte;
     }
     const ReadField& take(FieldKind kind) {
-        if (next_ == end_) {
+        const ReadField* f = log_->field(next_);
+        if (f == nullptr) {
             // The reader fails on any read after the last byte.
-            if (log_->atEnd) throw RunTimeFailure("the file ends in the middle of a record");
+            if (log_->atEnd()) throw RunTimeFailure("the file ends in the middle of a record");
             throw ReadAnew{};
         }
-        if (next_->kind != kind) throw ReadAnew{};
-        return *next_++;
+        if (f->kind != kind) throw ReadAnew{};
+        ++next_;
+        last_ = f;
+        return *f;
     }
     std::string_view textOf(const ReadField& f) const {
         return bytes_.substr(f.begin, f.end - f.begin);
     }
 
-    const FieldLog* log_;
+    FieldLog* log_;
     std::string_view bytes_;
-    const ReadField* next_ = nullptr;  // the pass's next field
-    const ReadField* end_ = nullptr;
+    std::size_t next_ = 0;  // the pass's next field
+    const ReadField* last_ = nullptr;
     std::optional<FieldReader> reader_;
 };
 
@@ -182,7 +183,7 @@ class FileScan {
   public:
     // With `reading`, the fields are taken from the pass's reading of the text.
     FileScan(const SourceText& text, bool isLine, std::vector<Diagnostic>& out,
-             const FieldLog* reading = nullptr)
+             FieldLog* reading = nullptr)
         : source_(text, reading), text_(text), isLine_(isLine), out_(out) {
         for (const RecordSpec& r : ownTable()) {
             std::vector<FieldFacts>& facts = facts_.emplace_back();
@@ -201,7 +202,7 @@ class FileScan {
     }
 
     // The walker's source and visitor.
-    bool atEnd() const { return source_.atEnd(); }
+    bool atEnd() { return source_.atEnd(); }
     std::string_view readFirstField() {
         field_ = readFirst();
         return field_.text;
@@ -694,7 +695,7 @@ LineTextCheck checkLineText(const SourceText& line, std::vector<ExaminedField>* 
 }
 
 CheckResult checkSourceTexts(const LineTextCheck& line, const SourceText& train,
-                             std::vector<ExaminedField>* examined, const FieldLog* trainReading) {
+                             std::vector<ExaminedField>* examined, FieldLog* trainReading) {
     CheckResult result;
     std::vector<Diagnostic>& out = result.warnings;
     // In the order of a reading of both: the encodings, then the line's records, then the

@@ -13,7 +13,7 @@
 
 namespace scenario {
 
-struct FieldLog;
+class FieldLog;
 
 struct SourceText {
     std::string name;  // the name locations carry
@@ -66,11 +66,11 @@ struct LineTextCheck {
 };
 LineTextCheck checkLineText(const SourceText& line, std::vector<ExaminedField>* examined = nullptr);
 // checkSourceTexts with the line text's part already found. With `trainReading`, the train pass's
-// reading of the same train text, the checker takes the fields from it instead of reading them
-// again, as far as the pass read; not with `examined`.
+// reading of the same train text, the checker takes the fields from it as the pass adds them
+// instead of reading them again, as far as the pass read; not with `examined`.
 CheckResult checkSourceTexts(const LineTextCheck& line, const SourceText& train,
                              std::vector<ExaminedField>* examined = nullptr,
-                             const FieldLog* trainReading = nullptr);
+                             FieldLog* trainReading = nullptr);
 
 // The nearest of `candidates` to `text` by edit distance, without regard to letter case; empty
 // when none is near enough to be a slip.

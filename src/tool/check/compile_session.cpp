@@ -215,21 +215,25 @@ void findLaterErrors(ScenarioBuild& build, const SourceTexts& texts, bool buildP
     }
 }
 
-// The checker beside the compile. It reads the line text on a thread of its own while the compile
-// runs, unless that part is kept from an earlier compile: the two share nothing, and the compile
-// first needs the checker's answer when it is about to write. By then the train pass has read the
-// train text, and the checker takes its fields from that reading, reading the text itself only
-// where the pass stopped short. Where no thread can be started, the line part runs when first
-// asked for.
+// The checker beside the compile, on a thread of its own: it reads the line text, unless that
+// part is kept from an earlier compile, then takes the train text's fields from the train pass as
+// the pass reads them, reading the text itself only where the pass stopped short. The compile
+// first needs its answer when it is about to write. Where no thread can be started, the check
+// runs when first asked for.
 class BackgroundCheck {
   public:
     BackgroundCheck(SourceText line, SourceText train,
-                    std::shared_ptr<const LineTextCheck> lineCheck, FieldLog* trainReading)
-        : train_(std::move(train)), trainReading_(trainReading), linePart_(std::move(lineCheck)) {
-        if (linePart_) return;
-        const auto text = std::make_shared<const SourceText>(std::move(line));
-        const auto check = [text] {
-            return std::make_shared<const LineTextCheck>(checkLineText(*text));
+                    std::shared_ptr<const LineTextCheck> lineCheck)
+        : trainReading_(std::make_shared<FieldLog>()) {
+        // Each way of starting the check takes a copy of it: the texts are shared, not copied.
+        const auto texts = std::make_shared<const std::pair<SourceText, SourceText>>(
+            std::move(line), std::move(train));
+        const auto check = [texts, lineCheck, reading = trainReading_]() -> Found {
+            std::shared_ptr<const LineTextCheck> linePart =
+                lineCheck ? lineCheck
+                          : std::make_shared<const LineTextCheck>(checkLineText(texts->first));
+            CheckResult result = checkSourceTexts(*linePart, texts->second, nullptr, reading.get());
+            return {std::move(linePart), std::move(result)};
         };
         try {
             pending_ = std::async(std::launch::async, check);
@@ -237,40 +241,50 @@ class BackgroundCheck {
             pending_ = std::async(std::launch::deferred, check);
         }
     }
+    // The log the train pass adds its fields to. It must be finished before the answer is asked
+    // for: the check waits on it.
+    const std::shared_ptr<FieldLog>& trainReading() const { return trainReading_; }
     const CheckResult& result() {
-        if (result_) return *result_;
-        result_ = checkSourceTexts(*linePart(), train_, nullptr, trainReading_);
-        // Its memory goes before the outputs are written.
-        *trainReading_ = FieldLog();
-        return *result_;
+        if (!found_) found_ = pending_.get();
+        return found_->result;
     }
     const std::shared_ptr<const LineTextCheck>& linePart() {
-        if (!linePart_) linePart_ = pending_.get();
-        return linePart_;
+        result();
+        return found_->linePart;
     }
 
   private:
-    SourceText train_;
-    FieldLog* trainReading_;
-    std::shared_ptr<const LineTextCheck> linePart_;
-    std::future<std::shared_ptr<const LineTextCheck>> pending_;
-    std::optional<CheckResult> result_;
+    struct Found {
+        std::shared_ptr<const LineTextCheck> linePart;
+        CheckResult result;
+    };
+    std::shared_ptr<FieldLog> trainReading_;
+    std::future<Found> pending_;
+    std::optional<Found> found_;
 };
 
-// Lends the train pass's reading to the checker for one session: the build is the caller's.
+// Lends the checker's log to the train pass for one session: the build is the caller's. Made
+// after the check and gone before it, so that a session left early still ends the log the check
+// waits on.
 class TrainReadingLent {
   public:
-    explicit TrainReadingLent(ScenarioBuild& build) : build_(build) {
-        build_.trainReading = &reading;
+    TrainReadingLent(ScenarioBuild& build, std::shared_ptr<FieldLog> reading)
+        : build_(build), reading_(std::move(reading)) {
+        build_.trainReading = reading_.get();
     }
-    ~TrainReadingLent() { build_.trainReading = nullptr; }
+    ~TrainReadingLent() {
+        build_.trainReading = nullptr;
+        finish();
+    }
     TrainReadingLent(const TrainReadingLent&) = delete;
     TrainReadingLent& operator=(const TrainReadingLent&) = delete;
 
-    FieldLog reading;
+    // Where no train pass read the text, or none will again: the check reads it itself.
+    void finish() { reading_->finish(false); }
 
   private:
     ScenarioBuild& build_;
+    std::shared_ptr<FieldLog> reading_;
 };
 
 // Records a clean line pass beside the line data file this compile wrote or found the same, so
@@ -334,10 +348,10 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     std::optional<LineRecord> record = usableLineRecord(options, names, line);
     std::shared_ptr<const LineTextCheck> lineCheck = lineKept ? kept->check() : nullptr;
     if (record) lineCheck = std::make_shared<const LineTextCheck>(std::move(record->check));
-    TrainReadingLent lent(build);
     // With the line text's part kept, the checker needs no copy of the line text.
     BackgroundCheck checking({names.lineSourceFile(), lineCheck ? std::string() : line},
-                             {names.trainSourceFile(), train}, lineCheck, &lent.reading);
+                             {names.trainSourceFile(), train}, lineCheck);
+    TrainReadingLent lent(build, checking.trainReading());
     std::optional<CompileStore> ownStore;
     CompileStore* store = options.store;
     if (store == nullptr) {
@@ -350,6 +364,7 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     };
     store->mayWrite = [&] {
         if (options.writeOnError) return true;
+        lent.finish();
         return build.errorCode == 0 && !stops(checking.result().warnings) && !stops(build.warnings);
     };
 
@@ -368,6 +383,7 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     }
     store->mayWrite = [] { return true; };
     CompileSession session{outcome, {}, build.errors.size()};
+    lent.finish();
     const CheckResult& check = checking.result();
     if (kept != nullptr && !lineKept) kept->keepCheck(checking.linePart());
     if (lineModel) keepLineRecord(options, names, line, std::move(*lineModel), checking.linePart());

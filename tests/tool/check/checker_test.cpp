@@ -39,14 +39,13 @@ std::string shown(const CheckResult& result) {
 }
 
 // The train pass's reading of the train text, in a compile of both texts.
-FieldLog passReading(const std::string& line, const std::string& trainText) {
-    FieldLog reading;
+void readByThePass(const std::string& line, const std::string& trainText, FieldLog& reading) {
     ScenarioBuild build;
     build.scenarioName = "T";
     build.trainNumber = "1";
     build.trainReading = &reading;
     compileInMemory(build, line, trainText);
-    return reading;
+    reading.finish(false);
 }
 
 // The checker's own reading of both texts; the same found from the train pass's reading of the
@@ -57,11 +56,12 @@ CheckResult checkBothWays(const std::string& line, const std::string& trainText,
     const SourceText lineSource{"line.txt", line};
     const SourceText trainSource{"train.txt", trainText};
     const CheckResult own = checkSourceTexts(lineSource, trainSource);
-    const FieldLog reading = passReading(line, trainText);
+    FieldLog reading;
+    readByThePass(line, trainText, reading);
     const CheckResult fromPass =
         checkSourceTexts(checkLineText(lineSource), trainSource, nullptr, &reading);
     EXPECT_EQ(shown(fromPass), shown(own));
-    if (passRead != nullptr) *passRead = reading.atEnd;
+    if (passRead != nullptr) *passRead = reading.atEnd();
     return own;
 }
 
@@ -357,16 +357,22 @@ TEST(SourceCheck, ThePassesReadingServesAsFarAsItWent) {
     }
 }
 
+// The fields given stand for the text's: the checker reads no value of its own.
 TEST(SourceCheck, TakesTheValuesThePassRead) {
-    const std::string trainText = "[generale]\r\nvelocita, 0, 80\r\n[fine]\r\n";
-    FieldLog reading = passReading(kLine, trainText);
-    for (ReadField& f : reading.fields)
-        if (f.kind == FieldKind::Long && f.number == 80) f.number = 333;
+    const std::string trainText = "[generale]\r\nvelocita, 0, 80\r\n";
+    FieldLog reading;
+    ASSERT_TRUE(reading.start(trainText.size()));
+    reading.add({0, 10, 1, 0, FieldKind::Text, false});
+    reading.add({12, 20, 2, 0, FieldKind::Text, false});
+    reading.add({22, 23, 2, 0, FieldKind::Long, false});
+    reading.add({25, 27, 2, 333, FieldKind::Long, false});
+    reading.finish(true);
     const CheckResult result = checkSourceTexts(checkLineText({"line.txt", kLine}),
                                                 {"train.txt", trainText}, nullptr, &reading);
     const std::vector<Diagnostic> found = named(result.warnings, kImplausibleValueWarning);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].message, "speed limit 333 km/h lies outside 0 to 300 km/h");
+    EXPECT_EQ(found[0].location.line, 2);
     EXPECT_EQ(found[0].location.firstColumn, 14);
 }
 
