@@ -19,6 +19,22 @@ const GeographicLib::TransverseMercator& mercator() {
     return projection;
 }
 
+// Lays `metres` route metres evenly over `total`, the length from the first of `count` samples
+// to the last, and calls take(m, i, t) for each: metre m lies at fraction t of the way from
+// sample i to i + 1, `alongOf(i)` being sample i's length from the first. The metres past the
+// last sample (half a metre at most, from the rounding) take it.
+template <typename AlongOf, typename Take>
+void layMetres(std::size_t count, AlongOf alongOf, double total, std::size_t metres, Take take) {
+    const double scale = total / static_cast<double>(metres - 1);
+    std::size_t i = 0;
+    for (std::size_t m = 0; m < metres; ++m) {
+        const double s = std::min(static_cast<double>(m) * scale, total);
+        while (i + 2 < count && alongOf(i + 1) < s) ++i;
+        const double span = alongOf(i + 1) - alongOf(i);
+        take(m, i, span > 0 ? std::clamp((s - alongOf(i)) / span, 0.0, 1.0) : 1.0);
+    }
+}
+
 }  // namespace
 
 LineProjection::LineProjection(double centreLat, double centreLon)
@@ -131,22 +147,18 @@ bool TrackBuilder::finish(PlaneTrack& track, LineProjection& projection, std::st
     std::vector<double> north(kept_.size());
     for (std::size_t i = 0; i < kept_.size(); ++i)
         projection.toPlane(kept_[i].lat, kept_[i].lon, east[i], north[i]);
-    // The metres past the geodesic end (half a metre at most) take the last point.
-    const double scale = track.length / routeLength;
-    std::size_t i = 0;
-    for (std::size_t m = 0; m < metres; ++m) {
-        const double s = std::min(static_cast<double>(m) * scale, track.length);
-        while (i + 2 < kept_.size() && kept_[i + 1].along < s) ++i;
-        const Kept& a = kept_[i];
-        const Kept& b = kept_[i + 1];
-        const double t = std::clamp((s - a.along) / (b.along - a.along), 0.0, 1.0);
-        track.east[m] = east[i] + t * (east[i + 1] - east[i]);
-        track.north[m] = north[i] + t * (north[i + 1] - north[i]);
-        if (allHeights_) track.height[m] = a.ele + t * (b.ele - a.ele);
-        track.tunnel[m] = b.tunnel;
-        track.bridge[m] = b.bridge;
-        track.speed[m] = b.speed;
-    }
+    layMetres(
+        kept_.size(), [&](std::size_t k) { return kept_[k].along; }, track.length, metres,
+        [&](std::size_t m, std::size_t i, double t) {
+            const Kept& a = kept_[i];
+            const Kept& b = kept_[i + 1];
+            track.east[m] = east[i] + t * (east[i + 1] - east[i]);
+            track.north[m] = north[i] + t * (north[i + 1] - north[i]);
+            if (allHeights_) track.height[m] = a.ele + t * (b.ele - a.ele);
+            track.tunnel[m] = b.tunnel;
+            track.bridge[m] = b.bridge;
+            track.speed[m] = b.speed;
+        });
     return true;
 }
 
@@ -172,20 +184,16 @@ void relayMetres(PlaneTrack& track, const std::vector<double>& along) {
     relaid.tunnel.resize(metres);
     relaid.bridge.resize(metres);
     relaid.speed.resize(metres);
-    const double scale = total / routeLength;
-    std::size_t i = 0;
-    for (std::size_t m = 0; m < metres; ++m) {
-        const double s = std::min(static_cast<double>(m) * scale, total);
-        while (i + 2 < along.size() && along[i + 1] < s) ++i;
-        const double span = along[i + 1] - along[i];
-        const double t = span > 0 ? std::clamp((s - along[i]) / span, 0.0, 1.0) : 1.0;
-        relaid.east[m] = track.east[i] + t * (track.east[i + 1] - track.east[i]);
-        relaid.north[m] = track.north[i] + t * (track.north[i + 1] - track.north[i]);
-        relaid.height[m] = track.height[i] + t * (track.height[i + 1] - track.height[i]);
-        relaid.tunnel[m] = track.tunnel[i + 1];
-        relaid.bridge[m] = track.bridge[i + 1];
-        relaid.speed[m] = track.speed[i + 1];
-    }
+    layMetres(
+        along.size(), [&](std::size_t k) { return along[k]; }, total, metres,
+        [&](std::size_t m, std::size_t i, double t) {
+            relaid.east[m] = track.east[i] + t * (track.east[i + 1] - track.east[i]);
+            relaid.north[m] = track.north[i] + t * (track.north[i + 1] - track.north[i]);
+            relaid.height[m] = track.height[i] + t * (track.height[i + 1] - track.height[i]);
+            relaid.tunnel[m] = track.tunnel[i + 1];
+            relaid.bridge[m] = track.bridge[i + 1];
+            relaid.speed[m] = track.speed[i + 1];
+        });
     track.east = std::move(relaid.east);
     track.north = std::move(relaid.north);
     track.height = std::move(relaid.height);
