@@ -58,6 +58,11 @@ class FileStore {
     // Replaces the file with the bytes that `content` hands over, all or nothing: when `content`
     // throws, the file stays as it was. By default the pieces are gathered and written whole.
     virtual void writeInPieces(const std::string& name, const FileContent& content);
+    // The whole file without a copy, from a store that holds it in memory unchanged for as long
+    // as the store lives; nothing from one that must read it.
+    virtual std::optional<std::string_view> lend(const std::string& /*name*/) const {
+        return std::nullopt;
+    }
 };
 
 // Files in one directory. A write goes to a temporary file beside the target and is renamed over

@@ -59,12 +59,25 @@ void readTrainSource(ScenarioBuild& build, FileStore& files) {
     });
 }
 
-void resumeFrom(ScenarioBuild& build, const LineModel& model) {
+namespace {
+
+template <typename Model>
+void resumeWith(ScenarioBuild& build, Model&& model) {
     CellWatcher* const watcher = build.cellWatcher;
     FieldLog* const reading = build.trainReading;
-    build = model.build;
+    build = std::forward<Model>(model).build;
     build.cellWatcher = watcher;
     build.trainReading = reading;
+}
+
+}  // namespace
+
+void resumeFrom(ScenarioBuild& build, const LineModel& model) {
+    resumeWith(build, model);
+}
+
+void resumeFrom(ScenarioBuild& build, LineModel&& model) {
+    resumeWith(build, std::move(model));
 }
 
 void underErrorTrap(ScenarioBuild& build, SourceInput& in, const std::function<void()>& read) {

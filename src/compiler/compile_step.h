@@ -36,7 +36,9 @@ struct LineModel {
     bool trainPassRuns = false;
 };
 
-// Makes `build` a copy of the kept model's, keeping its own watcher.
+// Makes `build` a copy of the kept model's, keeping its own watcher; the second takes the
+// model's instead, for a model used once.
 void resumeFrom(ScenarioBuild& build, const LineModel& model);
+void resumeFrom(ScenarioBuild& build, LineModel&& model);
 
 }  // namespace scenario

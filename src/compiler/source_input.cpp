@@ -12,6 +12,10 @@ void SourceInput::open(const std::string& fileName) {
     // A file that cannot be opened is the failure's place, not the record read before it.
     fileName_ = fileName;
     record_ = Location{fileName, 0, 0, 0};
+    if (const std::optional<std::string_view> lent = files_.lend(fileName)) {
+        reader_.emplace(FieldReader::Borrowed{}, *lent, fileName);
+        return;
+    }
     std::optional<std::string> bytes = files_.read(fileName);
     if (!bytes)
         throw RunTimeFailure("the source file " + fileName + " is missing or cannot be read");

@@ -1,20 +1,34 @@
 // The line plan's storage, the checked cell access and the recording of data errors.
 #include "compiler/track_model.h"
 
+#include <cstddef>
+#include <new>
 #include <utility>
 
 #include "base/failures.h"
 #include "base/platform.h"
 
 namespace scenario {
+namespace {
+
+// A long route's plan is megabytes, each of its pages touched once: aligned to a large page and
+// filling whole ones, it is all large pages, a few page faults rather than thousands.
+std::shared_ptr<double[]> planValues(std::size_t count) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    const std::size_t bytes = count * sizeof(double);
+    if (bytes < kLargePage) return std::make_unique_for_overwrite<double[]>(count);
+    const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    auto* values = static_cast<double*>(::operator new[](whole, std::align_val_t{kLargePage}));
+    preferLargePages(values, whole);
+    return {values, [](double* p) { ::operator delete[](p, std::align_val_t{kLargePage}); }};
+}
+
+}  // namespace
 
 void LinePlan::create(std::int32_t planLength) {
     const std::size_t count = static_cast<std::size_t>(planLength) + 1;
-    first_ = std::make_unique_for_overwrite<double[]>(count);
-    second_ = std::make_unique_for_overwrite<double[]>(count);
-    // A long route's plan is megabytes, each of its pages touched once.
-    preferLargePages(first_.get(), count * sizeof(double));
-    preferLargePages(second_.get(), count * sizeof(double));
+    first_ = planValues(count);
+    second_ = planValues(count);
     // The seeds' places are read whether seeded or not.
     for (std::size_t m = 0; m < count && m < 2; ++m) first_[m] = second_[m] = 0.0;
     exists_ = true;

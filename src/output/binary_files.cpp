@@ -1,6 +1,6 @@
 // The three binary scenario files that the simulator loads: line data, station table, track
-// cells. The line data file goes to the file store in pieces as it is encoded; the two small files
-// are built whole.
+// cells. The line data file and the track cell file go to the file store in pieces as they are
+// encoded; the station table is built whole.
 #include "output/binary_files.h"
 
 #include <algorithm>
@@ -161,14 +161,23 @@ std::string encodeStationTable(const std::array<StationRecord, kStationTableSize
     return out.take();
 }
 
-std::string encodeTrackCells(const std::vector<TrackCell>& cells) {
-    std::string out(cells.size() * kTrackCellRecordSize, '\0');
-    char* at = out.data();
-    for (const TrackCell& c : cells) {
-        encodeCell(at, c);
-        at += kTrackCellRecordSize;
+void encodeTrackCells(const std::vector<TrackCell>& cells, ByteSink& out) {
+    out.expectSize(cells.size() * kTrackCellRecordSize);
+    PieceWriter pieces(out);
+    for (std::size_t i = 0; i < cells.size();) {
+        const std::size_t count =
+            std::min(cells.size() - i, pieces.recordsThatFit(kTrackCellRecordSize));
+        char* at = pieces.room(count * kTrackCellRecordSize);
+        for (const std::size_t end = i + count; i < end; ++i, at += kTrackCellRecordSize)
+            encodeCell(at, cells[i]);
     }
-    return out;
+    pieces.flush();
+}
+
+std::string encodeTrackCells(const std::vector<TrackCell>& cells) {
+    StringSink out;
+    encodeTrackCells(cells, out);
+    return std::move(out.bytes);
 }
 
 void writeScenarioFiles(const ScenarioBuild& build, FileStore& files) {
@@ -178,9 +187,8 @@ void writeScenarioFiles(const ScenarioBuild& build, FileStore& files) {
                             [&build](ByteSink& out) { encodeLinePlan(build.linePlan, out); });
     files.write(names.stationTableFile(), encodeStationTable(build.stationTable));
     // Encoded only for a store that keeps it: an editor's check writes nowhere.
-    files.writeInPieces(names.trackCellFile(), [&build](ByteSink& out) {
-        out.append(encodeTrackCells(build.trackCells));
-    });
+    files.writeInPieces(names.trackCellFile(),
+                        [&build](ByteSink& out) { encodeTrackCells(build.trackCells, out); });
 }
 
 }  // namespace scenario

@@ -21,7 +21,8 @@ void encodeLinePlan(const LinePlan& plan, ByteSink& out);
 std::string encodeLinePlan(const LinePlan& plan);
 // All 87 entries in index order. A name longer than 65535 bytes is a FileFailure.
 std::string encodeStationTable(const std::array<StationRecord, kStationTableSize>& table);
-// Every cell in index order.
+// Every cell in index order, handed to the sink in pieces like the plan.
+void encodeTrackCells(const std::vector<TrackCell>& cells, ByteSink& out);
 std::string encodeTrackCells(const std::vector<TrackCell>& cells);
 
 // Writes the line data file (only when the plan is built), the station table file and the track

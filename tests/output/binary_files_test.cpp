@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/file_store.h"
 #include "compiler/track_model.h"
@@ -160,6 +161,28 @@ TEST(LineDataFile, LongPlanGoesOutInSmallPiecesWithEveryRecordInPlace) {
             bits = bits << 8 | static_cast<unsigned char>(sink.bytes[at + 1 + i]);
         EXPECT_EQ(sink.bytes.substr(at, 2), bytes({5, 0})) << m;
         EXPECT_EQ(std::bit_cast<double>(bits), m) << m;
+    }
+}
+
+// The longest route's cells go out in pieces too, a cell never split between two.
+TEST(TrackCellFile, LongRouteGoesOutInSmallPiecesWithEveryCellInPlace) {
+    std::vector<TrackCell> cells(20141);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i].kind = static_cast<std::uint8_t>(i % 7);
+        cells[i].value1 = static_cast<std::int16_t>(i);
+        cells[i].adhesion = static_cast<std::uint8_t>(i % 251);
+    }
+    PieceCounter sink;
+    encodeTrackCells(cells, sink);
+    ASSERT_EQ(sink.bytes.size(), 20141u * 15);
+    EXPECT_EQ(sink.expected, 20141u * 15);
+    EXPECT_LE(sink.largest, 65536u);
+    // 4369 cells fill a piece of 64 KiB but one byte.
+    for (int i : {0, 4368, 4369, 4370, 20140}) {
+        const std::string_view at = std::string_view(sink.bytes).substr(15 * std::size_t(i), 15);
+        EXPECT_EQ(at.substr(0, 3), bytes({i % 7, i & 0xFF, i >> 8})) << i;
+        EXPECT_EQ(at.substr(3, 11), std::string(11, '\0')) << i;
+        EXPECT_EQ(at.substr(14), bytes({i % 251})) << i;
     }
 }
 

@@ -15,9 +15,10 @@ namespace scenario {
 
 class FieldLog;
 
+// A text the checker reads, borrowed: its bytes must outlive the check.
 struct SourceText {
     std::string name;  // the name locations carry
-    std::string bytes;
+    std::string_view bytes;
 };
 
 // Names of the checker's warnings.

@@ -225,7 +225,7 @@ class BackgroundCheck {
     BackgroundCheck(SourceText line, SourceText train,
                     std::shared_ptr<const LineTextCheck> lineCheck)
         : trainReading_(std::make_shared<FieldLog>()) {
-        // Each way of starting the check takes a copy of it: the texts are shared, not copied.
+        // Each way of starting the check takes a copy of it: the texts' views are shared.
         const auto texts = std::make_shared<const std::pair<SourceText, SourceText>>(
             std::move(line), std::move(train));
         const auto check = [texts, lineCheck, reading = trainReading_]() -> Found {
@@ -318,14 +318,15 @@ std::optional<LineRecord> usableLineRecord(const SessionOptions& options,
 // Runs the passes after the line pass on the record's model, unwatched, the line data file left
 // as it is. True when that is the whole compile: a clean one, with no error to place. Otherwise
 // the store is as it was before, for a whole compile.
-bool finishFromRecord(ScenarioBuild& build, const LineRecord& record, CompileStore& store,
+// The record's model is taken, not copied.
+bool finishFromRecord(ScenarioBuild& build, LineRecord& record, CompileStore& store,
                       const SourceTexts& texts, CompileOutcome& outcome) {
     CellWatcher* const watcher = build.cellWatcher;
     build.cellWatcher = nullptr;
-    resumeFrom(build, record.model);
+    const bool trainPassRuns = record.model.trainPassRuns;
+    resumeFrom(build, std::move(record.model));
     store.knownUnchanged = texts.names.lineDataFile();
-    outcome = outcomeOf(
-        build, [&] { return finishAfterLinePass(build, record.model.trainPassRuns, store); });
+    outcome = outcomeOf(build, [&] { return finishAfterLinePass(build, trainPassRuns, store); });
     store.knownUnchanged.clear();
     build.cellWatcher = watcher;
     if (outcome.status == kExitClean && build.errors.empty()) return true;
@@ -348,9 +349,9 @@ CompileSession compileSession(ScenarioBuild& build, const std::string& line,
     std::optional<LineRecord> record = usableLineRecord(options, names, line);
     std::shared_ptr<const LineTextCheck> lineCheck = lineKept ? kept->check() : nullptr;
     if (record) lineCheck = std::make_shared<const LineTextCheck>(std::move(record->check));
-    // With the line text's part kept, the checker needs no copy of the line text.
-    BackgroundCheck checking({names.lineSourceFile(), lineCheck ? std::string() : line},
-                             {names.trainSourceFile(), train}, lineCheck);
+    // The checker borrows the texts: it is done before they go, as its destructor waits for it.
+    BackgroundCheck checking({names.lineSourceFile(), line}, {names.trainSourceFile(), train},
+                             lineCheck);
     TrainReadingLent lent(build, checking.trainReading());
     std::optional<CompileStore> ownStore;
     CompileStore* store = options.store;

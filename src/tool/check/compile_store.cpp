@@ -48,10 +48,22 @@ std::optional<std::filesystem::path> CompileStore::pathOf(const std::string& nam
     return directory_->pathOf(fileNameOf(name));
 }
 
+std::optional<std::string> CompileStore::read(const std::string& name) const {
+    const std::optional<std::string_view> bytes = lend(name);
+    if (!bytes) return std::nullopt;
+    return std::string(*bytes);
+}
+
+std::optional<std::string_view> CompileStore::lend(const std::string& name) const {
+    const auto it = sources_.find(name);
+    if (it == sources_.end()) return std::nullopt;
+    return it->second;
+}
+
 void CompileStore::holdSources(const ScenarioIdentity& names, std::string_view line,
                                std::string_view train) {
-    sources.files[names.lineSourceFile()] = std::string(line);
-    sources.files[names.trainSourceFile()] = std::string(train);
+    sources_[names.lineSourceFile()] = line;
+    sources_[names.trainSourceFile()] = train;
 }
 
 CompileOutcome compileBuild(ScenarioBuild& build, FileStore& files, bool buildPlan) {

@@ -25,18 +25,18 @@ class CompileStore : public FileStore {
   public:
     explicit CompileStore(const std::optional<std::string>& directory);
 
-    bool exists(const std::string& name) const override { return sources.exists(name); }
-    std::optional<std::string> read(const std::string& name) const override {
-        return sources.read(name);
-    }
-    void remove(const std::string& name) override { sources.remove(name); }
+    bool exists(const std::string& name) const override { return sources_.contains(name); }
+    std::optional<std::string> read(const std::string& name) const override;
+    std::optional<std::string_view> lend(const std::string& name) const override;
+    void remove(const std::string& name) override { sources_.erase(name); }
     void write(const std::string& name, std::string_view bytes) override;
     void writeInPieces(const std::string& name, const FileContent& content) override;
 
     // Where an output of the compile's name goes; nothing for a store that writes nowhere.
     std::optional<std::filesystem::path> pathOf(const std::string& name) const;
 
-    // The two sources under the names the compile step reads them by.
+    // The two sources under the names the compile step reads them by. They are borrowed, not
+    // copied: the texts must outlive every compile over the store.
     void holdSources(const ScenarioIdentity& names, std::string_view line, std::string_view train);
 
     // Asked before each write: a build that recorded an error writes nothing.
@@ -54,7 +54,6 @@ class CompileStore : public FileStore {
     // record): it is neither encoded nor read, and counts as left as it was.
     std::string knownUnchanged;
 
-    MemoryStore sources;
     std::vector<std::string> written;    // every output, written or left as it was
     std::vector<std::string> unchanged;  // those left as they were
     // The identity each output had once written or compared, by the compile's name for it; none
@@ -64,6 +63,7 @@ class CompileStore : public FileStore {
   private:
     void makeDirectory();
 
+    std::map<std::string, std::string_view, std::less<>> sources_;
     std::optional<DirectoryStore> directory_;
     std::filesystem::path directoryPath_;
     bool directoryMade_ = false;
