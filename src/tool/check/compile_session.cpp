@@ -310,9 +310,7 @@ std::optional<LineRecord> usableLineRecord(const SessionOptions& options,
     const std::optional<std::filesystem::path> planFile =
         options.store->pathOf(names.lineDataFile());
     if (!planFile) return std::nullopt;
-    std::optional<LineRecord> record = readLineRecord(*options.lineRecord, names, line);
-    if (!record || fileIdentity(*planFile) != record->lineDataFile) return std::nullopt;
-    return record;
+    return readLineRecord(*options.lineRecord, names, line, fileIdentity(*planFile));
 }
 
 // Runs the passes after the line pass on the record's model, unwatched, the line data file left

@@ -241,8 +241,8 @@ std::optional<std::filesystem::path> lineRecordFile(const std::filesystem::path&
 }
 
 std::optional<LineRecord> readLineRecord(const std::filesystem::path& file,
-                                         const ScenarioIdentity& names,
-                                         std::string_view lineBytes) {
+                                         const ScenarioIdentity& names, std::string_view lineBytes,
+                                         const std::optional<FileIdentity>& lineDataFile) {
     const std::optional<FileIdentity> program = programIdentity();
     if (!program) return std::nullopt;
     const std::optional<std::string> bytes = readWholeFile(file);
@@ -260,6 +260,8 @@ std::optional<LineRecord> readLineRecord(const std::filesystem::path& file,
             return std::nullopt;
         LineRecord record;
         record.lineDataFile = in.identity();
+        // A line data file replaced since is found before the model is decoded.
+        if (record.lineDataFile != lineDataFile) return std::nullopt;
         record.model = readModel(in, names);
         record.check = readCheck(in);
         if (!in.atEnd()) return std::nullopt;

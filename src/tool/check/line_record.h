@@ -25,9 +25,11 @@ struct LineRecord {
 std::optional<std::filesystem::path> lineRecordFile(const std::filesystem::path& outDirectory);
 
 // The record in `file` when this very program made it for these names and this line text, byte
-// for byte; nothing when it is missing, unreadable, damaged or made for anything else.
+// for byte, and for a line data file of identity `lineDataFile`; nothing when it is missing,
+// unreadable, damaged or made for anything else.
 std::optional<LineRecord> readLineRecord(const std::filesystem::path& file,
-                                         const ScenarioIdentity& names, std::string_view lineBytes);
+                                         const ScenarioIdentity& names, std::string_view lineBytes,
+                                         const std::optional<FileIdentity>& lineDataFile);
 
 // Replaces `file` with the record, all or nothing, its directory made if missing. A failure is
 // passed over, as is a record too large to be worth keeping: the record only saves time.

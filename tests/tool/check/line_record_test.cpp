@@ -134,10 +134,12 @@ TEST(LineRecord, ARecordForTheLineTextSparesItsPassAndTheLineDataFile) {
     ASSERT_EQ(compile(dir.path, "out").run.status, 0);
     const fs::path recordFile = *lineRecordFile(dir.path / "out");
     const std::string lineText = readFile(dir.path / "line.txt");
-    std::optional<LineRecord> record = readLineRecord(recordFile, {"G", "1"}, lineText);
+    const std::optional<FileIdentity> plan = fileIdentity(dir.path / "out" / "G_linea.dat");
+    std::optional<LineRecord> record = readLineRecord(recordFile, {"G", "1"}, lineText, plan);
     ASSERT_TRUE(record);
-    EXPECT_FALSE(readLineRecord(recordFile, {"G", "2"}, lineText));
-    EXPECT_FALSE(readLineRecord(recordFile, {"G", "1"}, lineText + " "));
+    EXPECT_FALSE(readLineRecord(recordFile, {"G", "2"}, lineText, plan));
+    EXPECT_FALSE(readLineRecord(recordFile, {"G", "1"}, lineText + " ", plan));
+    EXPECT_FALSE(readLineRecord(recordFile, {"G", "1"}, lineText, std::nullopt));
 
     // A gradient only the record holds shows that the line text was not read again.
     record->model.build.trackCells[10].gradient = 7;
