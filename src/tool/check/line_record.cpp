@@ -39,8 +39,10 @@ std::uint64_t checksum(std::string_view bytes) {
     return h;
 }
 
-class RecordWriter {
+// Encoders that hand their bytes to a sink append them in place.
+class RecordWriter : public ByteSink {
   public:
+    void append(std::string_view piece) override { bytes.append(piece); }
     void number(std::uint64_t v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); }
     void signedNumber(std::int64_t v) { number(static_cast<std::uint64_t>(v)); }
     void text(std::string_view v) {
@@ -172,7 +174,8 @@ void eachBuildNumber(Build& b, Visit&& visit) {
 void writeModel(RecordWriter& out, const LineModel& model) {
     const ScenarioBuild& b = model.build;
     out.number(model.trainPassRuns ? 1 : 0);
-    out.text(b.trackCells.empty() ? std::string() : encodeTrackCells(b.trackCells));
+    out.number(b.trackCells.size() * kTrackCellRecordSize);
+    encodeTrackCells(b.trackCells, out);
     out.text(encodeStationTable(b.stationTable));
     eachBuildNumber(b, [&out](std::int32_t v) { out.signedNumber(v); });
     out.text(b.currentLine);
@@ -276,6 +279,10 @@ void writeLineRecord(const std::filesystem::path& file, const ScenarioIdentity& 
     const std::optional<FileIdentity> program = programIdentity();
     if (!program) return;
     RecordWriter body;
+    // Mostly the line text and the cells: grown in place, not copied at each doubling.
+    body.bytes.reserve(lineBytes.size() +
+                       record.model.build.trackCells.size() * kTrackCellRecordSize +
+                       (std::size_t{64} << 10));
     body.identity(*program);
     body.text(names.scenarioName);
     body.text(names.trainNumber);
