@@ -79,8 +79,10 @@ class ComparingSink : public ByteSink {
 
     void startReplacement() {
         replacement_.emplace(target_);
+        const std::size_t copied = replacement_->copyFrom(target_, matched_);
         std::ifstream same(target_, std::ios::binary);
-        for (std::size_t left = matched_; left > 0;) {
+        same.seekg(static_cast<std::streamoff>(copied));
+        for (std::size_t left = matched_ - copied; left > 0;) {
             const std::size_t n = std::min(left, kChunk);
             buffer_.resize(n);
             same.read(buffer_.data(), static_cast<std::streamsize>(n));

@@ -84,7 +84,10 @@ class ReplacementFile {
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     void write(std::string_view bytes);  // FileFailure
-    void commit();                       // FileFailure; the temporary file is then gone
+    // Appends the first `bytes` of `source` inside the system, where it can copy between files
+    // without the program reading them, and says how many it copied: the rest is the caller's.
+    std::size_t copyFrom(const std::filesystem::path& source, std::size_t bytes);
+    void commit();  // FileFailure; the temporary file is then gone
     // After the commit, the identity of the file it wrote, when it still stands at the target.
     const std::optional<FileIdentity>& identity() const { return identity_; }
 

@@ -195,6 +195,21 @@ void ReplacementFile::write(std::string_view bytes) {
     }
 }
 
+std::size_t ReplacementFile::copyFrom(const std::filesystem::path& source, std::size_t bytes) {
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return 0;
+    std::size_t copied = 0;
+    while (copied < bytes) {
+        const ssize_t n =
+            ::copy_file_range(from, nullptr, static_cast<int>(handle_), nullptr, bytes - copied, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // across file systems, or a system without it: the caller copies
+        copied += static_cast<std::size_t>(n);
+    }
+    ::close(from);
+    return copied;
+}
+
 void ReplacementFile::commit() {
     if (temporary_.empty()) giveName();
     // The rename changes the change time; what else the file is, is known now.

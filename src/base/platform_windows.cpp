@@ -187,6 +187,11 @@ void ReplacementFile::write(std::string_view bytes) {
     }
 }
 
+std::size_t ReplacementFile::copyFrom(const std::filesystem::path& /*source*/,
+                                      std::size_t /*bytes*/) {
+    return 0;
+}
+
 void ReplacementFile::commit() {
     open_ = false;
     if (!::CloseHandle(handleOf(handle_))) {

@@ -122,7 +122,10 @@ FileIdentity identityOf(const fs::path& path) {
 // An output whose bytes would stay the same keeps its inode and time; any other is replaced whole,
 // whatever the pieces' sizes against the compare's chunks.
 TEST(FileStores, WriteIfChangedLeavesEqualBytesUntouchedAndReplacesAnyOther) {
-    const std::string big(200000, 'p');  // past one compare chunk
+    // Past one compare chunk, and no two chunks alike, so that a part copied from the wrong
+    // place shows.
+    std::string big(200000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
     const std::string bigChanged = big.substr(0, 150000) + "q" + big.substr(150001);
     struct Case {
         const char* what;
