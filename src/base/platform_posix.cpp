@@ -122,6 +122,20 @@ void keepFreedMemory() {
     ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
     ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
 #endif
+#if defined(M_TOP_PAD) && defined(MADV_HUGEPAGE)
+    // The heap is made to reach well past what it will hold at once, so that the whole of it can
+    // be asked for large pages now: its blocks are then faulted in 2 MiB at a time.
+    constexpr std::size_t kReach = std::size_t{1} << 30;
+    ::mallopt(M_ARENA_MAX, 1);
+    ::mallopt(M_TOP_PAD, static_cast<int>(kReach));
+    const auto start = reinterpret_cast<std::uintptr_t>(::sbrk(0)) - ::mallinfo2().arena;
+    void* volatile grow = ::malloc(std::size_t{4} << 20);  // past the heap's end: it grows
+    ::free(grow);
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
 }
 
 void removeFile(const std::filesystem::path& path) {

@@ -42,7 +42,8 @@ double turn(double angle) {
 
 double curvatureOf(const LocalFit& a, const LocalFit& b) {
     const double speed2 = a.slope * a.slope + b.slope * b.slope;
-    return speed2 == 0 ? 0 : (b.slope * a.second - a.slope * b.second) / std::pow(speed2, 1.5);
+    return speed2 == 0 ? 0
+                       : (b.slope * a.second - a.slope * b.second) / (speed2 * std::sqrt(speed2));
 }
 
 // The line through the points lo .. hi - 1 along their principal axis; the smoothed metres
@@ -216,11 +217,18 @@ int nearestLevel(double wanted, double straight) {
 
 }  // namespace
 
+PlanFrame::PlanFrame(double east, double north, double bearingRadians)
+    : originEast(east),
+      originNorth(north),
+      bearing(bearingRadians),
+      cosBearing_(std::cos(bearingRadians)),
+      sinBearing_(std::sin(bearingRadians)) {}
+
 void PlanFrame::toPlan(double east, double north, double& first, double& second) const {
     const double e = east - originEast;
     const double n = north - originNorth;
-    first = e * std::cos(bearing) - n * std::sin(bearing);
-    second = e * std::sin(bearing) + n * std::cos(bearing);
+    first = e * cosBearing_ - n * sinBearing_;
+    second = e * sinBearing_ + n * cosBearing_;
 }
 
 CurveChoice chooseCurves(PlaneTrack& track) {
@@ -244,7 +252,7 @@ CurveChoice chooseCurves(PlaneTrack& track) {
     // points every 10 m shows as 0.9 to 1.1 m about the narrow fit; four times would do).
     straighten(track.east, track.north, std::max(kStraightTolerance, 5 * scattered), fits, s);
     // The plan starts on the smoothed start, along the smoothed start heading.
-    choice.frame = {s.first[0], s.second[0], s.heading[0]};
+    choice.frame = PlanFrame(s.first[0], s.second[0], s.heading[0]);
     for (std::size_t i = 0; i < n; ++i) {
         double f = 0, g = 0;
         choice.frame.toPlan(s.first[i], s.second[i], f, g);

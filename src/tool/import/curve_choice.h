@@ -19,10 +19,18 @@ struct CurveRecord {
 // The plan's frame on the projection: the plan starts at `origin` heading along `bearing`
 // (clockwise from grid north, radians); the plan's first coordinate points right of its second.
 struct PlanFrame {
+    PlanFrame() = default;
+    PlanFrame(double east, double north, double bearingRadians);
+
     double originEast = 0;
     double originNorth = 0;
     double bearing = 0;
     void toPlan(double east, double north, double& first, double& second) const;
+
+  private:
+    // Taken once: a long track turns a million points.
+    double cosBearing_ = 1;
+    double sinBearing_ = 0;
 };
 
 // A curve record asks for this much curvature at least: below half of class 1's (a radius of
