@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "base/failures.h"
@@ -32,6 +34,56 @@ FileIdentity identityOf(const struct stat& status) {
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw FileFailure("cannot " + what + " " + path.string() + ": " + std::strerror(error));
+}
+
+// The last handle on a large file that a rename replaced, closed on a thread of its own: the
+// close frees the file's pages and blocks, milliseconds for a route's line data file, which the
+// rename would otherwise spend while the program waits. The program waits for it at its end.
+class LateCloser {
+  public:
+    LateCloser() = default;
+    LateCloser(const LateCloser&) = delete;
+    LateCloser& operator=(const LateCloser&) = delete;
+    ~LateCloser() { join(); }
+
+    void close(int fd) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // One file at a time is enough: the one before is long closed by the next.
+        if (closing_.joinable()) closing_.join();
+        try {
+            closing_ = std::thread([fd] { ::close(fd); });
+        } catch (const std::system_error&) {
+            ::close(fd);
+        }
+    }
+
+  private:
+    void join() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (closing_.joinable()) closing_.join();
+    }
+
+    std::mutex mutex_;
+    std::thread closing_;
+};
+
+LateCloser& lateCloser() {
+    static LateCloser closer;
+    return closer;
+}
+
+// A handle that keeps the file at `path` alive past a rename over it, when it is large and that
+// name is its only one; -1 otherwise.
+int holdLargeFile(const std::filesystem::path& path) {
+    constexpr off_t kLarge = off_t{4} << 20;
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+        status.st_size >= kLarge)
+        return fd;
+    ::close(fd);
+    return -1;
 }
 
 }  // namespace
@@ -235,11 +287,14 @@ void ReplacementFile::commit() {
         ::unlink(temporary_.c_str());
         fail("write", target_, error);
     }
+    const int previous = holdLargeFile(target_);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
+        if (previous >= 0) ::close(previous);
         ::unlink(temporary_.c_str());
         fail("write", target_, error);
     }
+    if (previous >= 0) lateCloser().close(previous);
     // Another process may have put its own file there since.
     struct stat standing {};
     if (known && ::stat(target_.c_str(), &standing) == 0 && standing.st_dev == written.st_dev &&

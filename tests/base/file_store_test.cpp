@@ -127,6 +127,11 @@ TEST(FileStores, WriteIfChangedLeavesEqualBytesUntouchedAndReplacesAnyOther) {
     std::string big(200000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 251);
     const std::string bigChanged = big.substr(0, 150000) + "q" + big.substr(150001);
+    // A file as large as a long route's line data file, whose old copy is closed late.
+    std::string large(5 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i % 253);
+    std::string largeChanged = large;
+    largeChanged[3 << 20] = 'q';
     struct Case {
         const char* what;
         std::optional<std::string> old;
@@ -146,6 +151,10 @@ TEST(FileStores, WriteIfChangedLeavesEqualBytesUntouchedAndReplacesAnyOther) {
         {"late change in a large file",
          big,
          {bigChanged.substr(0, 70000), bigChanged.substr(70000)},
+         true},
+        {"late change in a file of megabytes",
+         large,
+         {largeChanged.substr(0, 1 << 20), largeChanged.substr(1 << 20)},
          true},
     };
     for (const Case& c : cases) {
