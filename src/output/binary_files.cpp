@@ -18,7 +18,7 @@ namespace scenario {
 namespace {
 
 constexpr std::size_t kLongestName = 65535;
-constexpr std::size_t kPieceSize = std::size_t{64} << 10;
+constexpr std::size_t kPieceSize = std::size_t{256} << 10;
 constexpr std::size_t kDoubleRecord = 10;
 
 // Gathers the plan's records into pieces of a fixed size and hands each full piece on.

@@ -151,7 +151,7 @@ TEST(LineDataFile, LongPlanGoesOutInSmallPiecesWithEveryRecordInPlace) {
     encodeLinePlan(plan, sink);
     ASSERT_EQ(sink.bytes.size(), 20139964u);
     EXPECT_EQ(sink.expected, 20139964u);
-    EXPECT_LE(sink.largest, 65536u);
+    EXPECT_LE(sink.largest, 262144u);
     // Per half: 8 bytes of seeds, then 10 bytes per Double, metre m at 8 + 10 (m - 2).
     const std::size_t half = 10 * std::size_t{planLength} - 18;
     for (std::int32_t m : {2, 6555, 6556, 500000, planLength - 2}) {
@@ -176,9 +176,9 @@ TEST(TrackCellFile, LongRouteGoesOutInSmallPiecesWithEveryCellInPlace) {
     encodeTrackCells(cells, sink);
     ASSERT_EQ(sink.bytes.size(), 20141u * 15);
     EXPECT_EQ(sink.expected, 20141u * 15);
-    EXPECT_LE(sink.largest, 65536u);
-    // 4369 cells fill a piece of 64 KiB but one byte.
-    for (int i : {0, 4368, 4369, 4370, 20140}) {
+    EXPECT_LE(sink.largest, 262144u);
+    // 17476 cells fill a piece of 256 KiB but four bytes.
+    for (int i : {0, 17475, 17476, 17477, 20140}) {
         const std::string_view at = std::string_view(sink.bytes).substr(15 * std::size_t(i), 15);
         EXPECT_EQ(at.substr(0, 3), bytes({i % 7, i & 0xFF, i >> 8})) << i;
         EXPECT_EQ(at.substr(3, 11), std::string(11, '\0')) << i;

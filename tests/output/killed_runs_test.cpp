@@ -138,8 +138,10 @@ TEST(KilledRuns, TheScenarioProgramLeavesEachFileOldOrNew) {
     const BuiltinFiles builtin = builtinFiles();
     TempDir dir;
     fs::copy_file(SCENARIO_PROGRAM, dir.path / kProgramName);
+    // Its eight files take fewer writes than there are kills: each write is a kill point.
     killAtEachPoint({(dir.path / kProgramName).string()}, dir.path,
-                    previousVersions(builtin.outputs), builtin.outputsOrSources(), {kProgramName});
+                    previousVersions(builtin.outputs), builtin.outputsOrSources(), {kProgramName},
+                    8);
 }
 
 // A 1000 km route over the files of a 995 km one.
