@@ -16,6 +16,10 @@ PROGRAM := Alderi_Moncasta_30752
 # Warnings stop the build only where asked (CI does): a newer compiler must not break a user's.
 WERROR ?= OFF
 CONFIGURE := cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCENARIO_WERROR=$(WERROR)
+# For the compiler cache, when CMake finds one: paths taken from the clone's root, so that another
+# clone of the same sources finds the same entries.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: build run test tidy sanitize fuzz windows test-windows dist check-fresh clean
 
