@@ -80,8 +80,11 @@ class ComparingSink : public ByteSink {
     void startReplacement() {
         replacement_.emplace(target_);
         const std::size_t copied = replacement_->copyFrom(target_, matched_);
-        std::ifstream same(target_, std::ios::binary);
-        same.seekg(static_cast<std::streamoff>(copied));
+        std::ifstream same;
+        if (copied < matched_) {
+            same.open(target_, std::ios::binary);
+            same.seekg(static_cast<std::streamoff>(copied));
+        }
         for (std::size_t left = matched_ - copied; left > 0;) {
             const std::size_t n = std::min(left, kChunk);
             buffer_.resize(n);

@@ -34,13 +34,18 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path);
 // does (POSIX); on Windows it reads the system's code page.
 bool narrowPathsAreUtf8();
 
+// The large pages that preferLargePages asks for; a block meant to be all large pages starts on
+// this boundary and fills whole ones.
+inline constexpr std::size_t kLargePageSize = std::size_t{2} << 20;
+
 // Asks the system to back a large block of memory with large pages where it can, so that its
 // first use costs a few page faults rather than one per small page. Only advice: nothing changes
 // for the program but the time.
 void preferLargePages(void* block, std::size_t bytes);
 
-// Asks the allocator to keep large blocks that are freed, for a program that makes and drops
-// arrays of many megabytes over and over, so that each is not faulted in afresh. Only advice.
+// Asks the allocator to keep large blocks that are freed, and to take its heap in large pages,
+// for a program that makes and drops arrays of many megabytes over and over, so that each is not
+// faulted in afresh, nor a small page at a time. Only advice.
 void keepFreedMemory();
 
 // What tells one version of a file from another without reading it: a file replaced, rewritten

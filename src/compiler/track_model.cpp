@@ -14,7 +14,7 @@ namespace {
 // A long route's plan is megabytes, each of its pages touched once: aligned to a large page and
 // filling whole ones, it is all large pages, a few page faults rather than thousands.
 std::shared_ptr<double[]> planValues(std::size_t count) {
-    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    constexpr std::size_t kLargePage = kLargePageSize;
     const std::size_t bytes = count * sizeof(double);
     if (bytes < kLargePage) return std::make_unique_for_overwrite<double[]>(count);
     const std::size_t whole = (bytes + kLargePage - 1) / kLargePage * kLargePage;

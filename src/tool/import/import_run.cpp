@@ -122,8 +122,8 @@ void printReport(std::ostream& out, const ImportOptions& options, const Imported
 int runImport(const ImportOptions& options, const StockChoice& stock, std::ostream& out,
               std::ostream& err) {
     // A long route's arrays of a metre each are made and dropped several times over: kept in the
-    // heap instead of returned to the system, they are not faulted in afresh each time (a tenth
-    // of a 1000 km import's time).
+    // heap, in large pages, instead of returned to the system, they are not faulted in afresh
+    // each time nor a small page at a time (half of a 1000 km import's processor time).
     keepFreedMemory();
     const auto refuse = [&](const std::string& message) {
         err << "scenario import: " << options.track << ": " << message << "; nothing written\n";
